@@ -1,0 +1,65 @@
+# The DPF kit is used from a private copy in the build tree: the installed sources stay
+# untouched, and the patch files beside this script (each with its reason in its header)
+# are applied to the copy.
+set(DPF_ROOT "/usr/share/dpf" CACHE PATH "Installed DPF kit sources (read only)")
+if(NOT EXISTS "${DPF_ROOT}/distrho/DistrhoPlugin.hpp")
+  message(FATAL_ERROR "DPF kit not found in ${DPF_ROOT}; run scripts/setup or set DPF_ROOT")
+endif()
+
+set(SKORVEL_DPF_DIR "${CMAKE_BINARY_DIR}/dpf")
+file(GLOB SKORVEL_DPF_PATCHES "${CMAKE_CURRENT_LIST_DIR}/dpf-patches/*.patch")
+list(SORT SKORVEL_DPF_PATCHES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SKORVEL_DPF_PATCHES}
+  "${CMAKE_CURRENT_LIST_DIR}/dpf-patches")
+
+set(_stamp "${DPF_ROOT}")
+foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
+  file(SHA256 "${_patch}" _hash)
+  string(APPEND _stamp ";${_hash}")
+endforeach()
+set(_stamp_file "${SKORVEL_DPF_DIR}/.skorvel-patch-stamp")
+set(_old_stamp "")
+if(EXISTS "${_stamp_file}")
+  file(READ "${_stamp_file}" _old_stamp)
+endif()
+
+if(NOT _old_stamp STREQUAL _stamp)
+  message(STATUS "Preparing the DPF kit copy in ${SKORVEL_DPF_DIR}")
+  file(REMOVE_RECURSE "${SKORVEL_DPF_DIR}")
+  file(COPY "${DPF_ROOT}/" DESTINATION "${SKORVEL_DPF_DIR}")
+  foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
+    execute_process(COMMAND patch -p1 --batch --forward --silent -i "${_patch}"
+      WORKING_DIRECTORY "${SKORVEL_DPF_DIR}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "DPF patch ${_patch} did not apply:\n${_out}")
+    endif()
+  endforeach()
+  file(WRITE "${_stamp_file}" "${_stamp}")
+endif()
+
+set(DPF_EXAMPLES OFF CACHE BOOL "" FORCE)
+set(DPF_LIBRARIES OFF CACHE BOOL "" FORCE)
+add_subdirectory("${SKORVEL_DPF_DIR}" "${CMAKE_BINARY_DIR}/dpf-build" EXCLUDE_FROM_ALL)
+
+# The kit's CMake module has no CLAP target; this follows its VST3 recipe.
+function(skorvel_add_clap NAME)
+  dpf__create_dummy_source_list(_no_srcs)
+  dpf__add_module("${NAME}-clap" ${_no_srcs})
+  dpf__add_plugin_main("${NAME}-clap" "clap")
+  dpf__set_module_export_list("${NAME}-clap" "clap")
+  target_link_libraries("${NAME}-clap" PRIVATE "${NAME}-dsp" "${NAME}-ui")
+  set_target_properties("${NAME}-clap" PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin"
+    OUTPUT_NAME "${NAME}"
+    PREFIX ""
+    SUFFIX ".clap")
+endfunction()
+
+# The whole plug-in linked into a static library, for tests that drive the processor
+# through the kit's own exporter without a plug-in format in between.
+function(skorvel_add_static NAME)
+  add_library("${NAME}-static" STATIC "${DPF_ROOT_DIR}/distrho/DistrhoPluginMain.cpp")
+  target_compile_definitions("${NAME}-static" PUBLIC DISTRHO_PLUGIN_TARGET_STATIC)
+  target_include_directories("${NAME}-static" PUBLIC "${DPF_ROOT_DIR}/distrho/src")
+  target_link_libraries("${NAME}-static" PUBLIC "${NAME}-dsp")
+endfunction()
