@@ -10,6 +10,8 @@ dpf_add_plugin(skorvel
   TARGETS ${SKORVEL_PLUGIN_FORMATS}
   FILES_DSP processor/maindsp.cpp)
 target_include_directories(skorvel PUBLIC "${CMAKE_SOURCE_DIR}/processor")
+# The kit's headers are not held to our warning flags.
+target_include_directories(skorvel SYSTEM PUBLIC "${DPF_ROOT_DIR}/distrho")
 target_link_libraries(skorvel-dsp PUBLIC skorvel_processor)
 target_link_libraries(skorvel-dsp PRIVATE skorvel_warnings skorvel_strict_fp)
 

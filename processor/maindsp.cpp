@@ -1,0 +1,372 @@
+#include "maindsp.hpp"
+
+#include "DenormalGuard.hpp"
+#include "Json.hpp"
+#include "Theme.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kChunkFrames = 64;
+constexpr std::int32_t kCrossfadeFrames = 256;
+constexpr float kDbToGain = 0.115129255f; // ln(10) / 20
+
+float DbToGain(float db)
+{
+    return std::exp(kDbToGain * db);
+}
+
+float LookUp(const CurveTable& table, float s)
+{
+    // NaN takes the same path as values below -1: entry 0.
+    if (!(s >= -1.0f))
+        return table[0];
+    const float p = ((std::min(s, 1.0f) + 1.0f) * 0.5f) * static_cast<float>(kCurveTableSize - 1);
+    const auto i = static_cast<std::size_t>(p);
+    const std::size_t j = std::min(i + 1, kCurveTableSize - 1);
+    const float f = p - static_cast<float>(i);
+    return table[i] + (table[j] - table[i]) * f;
+}
+
+} // namespace
+
+SkorvelPlugin::SkorvelPlugin()
+    : DISTRHO::Plugin(kParamCount, 0, kStateCount),
+      points(DefaultCurve())
+{
+    curveTable.fill(0.0f);
+    previousCurveTable = curveTable;
+    RebuildCurveTable(curveTable, points);
+    for (auto& sample : scopeBuffer)
+        sample.store(0.0f, std::memory_order_relaxed);
+    scopeWriteCount.store(0);
+}
+
+SkorvelPlugin::~SkorvelPlugin() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+void SkorvelPlugin::initParameter(uint32_t index, DISTRHO::Parameter& parameter)
+{
+    if (index >= kParamCount)
+        return;
+    const ParamSpec& spec = kParamSpecs[index];
+    parameter.hints = DISTRHO::kParameterIsAutomatable;
+    if (spec.isSwitch) {
+        parameter.hints |= DISTRHO::kParameterIsBoolean;
+    } else {
+        parameter.ranges.min = spec.minimum;
+        parameter.ranges.max = spec.maximum;
+    }
+    parameter.name = spec.name;
+    parameter.symbol = spec.symbol;
+    parameter.ranges.def = spec.defaultValue;
+}
+
+float SkorvelPlugin::getParameterValue(uint32_t index) const
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    switch (index) {
+    case kParamIn: return inDb.load(relaxed);
+    case kParamOut: return outDb.load(relaxed);
+    case kParamDrive: return driveDb.load(relaxed);
+    case kParamMix: return mix.load(relaxed);
+    case kParamDcFilter: return dcFilter.load(relaxed) ? 1.0f : 0.0f;
+    case kParamClipper: return clipper.load(relaxed) ? 1.0f : 0.0f;
+    case kParamSymmetry: return symmetry.load(relaxed) ? 1.0f : 0.0f;
+    default: return 0.0f;
+    }
+}
+
+void SkorvelPlugin::setParameterValue(uint32_t index, float value)
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    switch (index) {
+    case kParamIn: inDb.store(value, relaxed); break;
+    case kParamOut: outDb.store(value, relaxed); break;
+    case kParamDrive: driveDb.store(value, relaxed); break;
+    case kParamMix: mix.store(value, relaxed); break;
+    case kParamDcFilter: dcFilter.store(value != 0.0f, relaxed); break;
+    case kParamClipper: clipper.store(value != 0.0f, relaxed); break;
+    case kParamSymmetry: symmetry.store(value != 0.0f, relaxed); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+void SkorvelPlugin::initState(uint32_t index, DISTRHO::State& state)
+{
+    switch (index) {
+    case kStatePoints:
+        state.key = "points";
+        state.defaultValue = json::Write(PointsState{0, DefaultCurve()}).c_str();
+        break;
+    case kStateTheme:
+        state.key = "theme";
+        state.defaultValue = DefaultThemeText().c_str();
+        break;
+    case kStateScale:
+        state.key = "scale";
+        state.defaultValue = json::Write(std::int32_t{1}).c_str();
+        break;
+    default:
+        break;
+    }
+}
+
+DISTRHO::String SkorvelPlugin::getState(const char* key) const
+{
+    if (std::strcmp(key, "points") == 0) {
+        PointsState current;
+        {
+            const std::lock_guard<std::mutex> lock(pointsMutex);
+            current.version = pointsVersion;
+            current.points = stagedPointsReady.load(std::memory_order_relaxed) ? stagedPoints : points;
+        }
+        return DISTRHO::String(json::Write(current).c_str());
+    }
+    if (std::strcmp(key, "theme") == 0)
+        return DISTRHO::String(themeJson.c_str());
+    if (std::strcmp(key, "scale") == 0)
+        return DISTRHO::String(json::Write(scaleIndex).c_str());
+    return DISTRHO::String();
+}
+
+void SkorvelPlugin::setState(const char* key, const char* value)
+{
+    if (std::strcmp(key, "points") == 0) {
+        if (value[0] == '\0')
+            return;
+        PointsState incoming;
+        if (json::Read(incoming, value))
+            return;
+        const std::lock_guard<std::mutex> lock(pointsMutex);
+        if (incoming.version == pointsVersion && !points.empty())
+            return;
+        pointsVersion = incoming.version;
+        stagedPoints = std::move(incoming.points);
+        stagedPointsReady.store(true, std::memory_order_release);
+    } else if (std::strcmp(key, "theme") == 0) {
+        themeJson = value;
+    } else if (std::strcmp(key, "scale") == 0) {
+        if (value[0] == '\0')
+            return;
+        std::int32_t index = scaleIndex;
+        if (!json::Read(index, value))
+            scaleIndex = index;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curve hand-over
+
+void SkorvelPlugin::PublishUiData(std::shared_ptr<const UIData> snapshot)
+{
+    const UIData* untaken = pendingUiData.exchange(snapshot.get());
+
+    const std::uint64_t intakes = finishedIntakes.load(std::memory_order_acquire);
+    std::erase_if(retiredUiData,
+                  [intakes](const RetiredSnapshot& r) { return r.releaseAfterIntakes <= intakes; });
+
+    // The previous snapshot either still sat in the slot (run never saw it) or run took it
+    // and may be copying it right now; then it lives until run has finished one more intake.
+    if (uiDataKeepAlive && uiDataKeepAlive.get() != untaken)
+        retiredUiData.push_back({std::move(uiDataKeepAlive), intakes + 1});
+    uiDataKeepAlive = std::move(snapshot);
+}
+
+void SkorvelPlugin::TakeNewCurves()
+{
+    if (pendingUiData.load(std::memory_order_relaxed) == nullptr
+        && !stagedPointsReady.load(std::memory_order_relaxed))
+        return;
+
+    // The main thread holds this lock only briefly; when it does, the curves wait a block.
+    std::unique_lock<std::mutex> lock(pointsMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    const UIData* snapshot = pendingUiData.exchange(nullptr, std::memory_order_acq_rel);
+    const bool staged = stagedPointsReady.load(std::memory_order_acquire);
+    const std::uint64_t oldVersion = pointsVersion;
+    // Points restored from a state win over an editor snapshot of the same block, and keep
+    // the version they were accepted with.
+    if (staged) {
+        points = stagedPoints;
+        stagedPointsReady.store(false, std::memory_order_release);
+    } else if (snapshot != nullptr) {
+        points = snapshot->points;
+        pointsVersion = snapshot->version;
+    }
+    const std::uint64_t newVersion = pointsVersion;
+    lock.unlock();
+
+    if (snapshot != nullptr) {
+        previousCurveTable = curveTable;
+        RebuildCurveTable(curveTable, snapshot->points);
+        crossfadeCounter = 0;
+        if (newVersion != oldVersion)
+            updateStateValue("points", json::Write(PointsState{newVersion, points}).c_str());
+        // Only now may the editor let this snapshot go.
+        finishedIntakes.store(finishedIntakes.load(std::memory_order_relaxed) + 1,
+                              std::memory_order_release);
+    }
+    if (staged) {
+        previousCurveTable = curveTable;
+        RebuildCurveTable(curveTable, points);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void SkorvelPlugin::activate()
+{
+    active.store(true, std::memory_order_relaxed);
+    dcPole = std::exp(-94.24777960769379 / getSampleRate());
+    halfband::compute_coefs_spec_order_tbw(halfBandCoefs, halfband::kCoefCount, 0.01);
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int stage = 0; stage < 2; ++stage) {
+            upsamplers[ch][stage].set_coefs(halfBandCoefs);
+            downsamplers[ch][stage].set_coefs(halfBandCoefs);
+        }
+    }
+    dcPrevIn[0] = dcPrevIn[1] = 0.0;
+    dcPrevOut[0] = dcPrevOut[1] = 0.0;
+}
+
+void SkorvelPlugin::deactivate()
+{
+    active.store(false, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Audio
+
+void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
+{
+    TakeNewCurves();
+    if (!active.load(std::memory_order_relaxed))
+        return;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const float gains[3] = {DbToGain(inDb.load(relaxed)), DbToGain(outDb.load(relaxed)),
+                            DbToGain(driveDb.load(relaxed))};
+    if (frames == 0)
+        return;
+
+    const DenormalGuard flushDenormals;
+    if (wetLeft.capacity() < kChunkFrames) {
+        wetLeft.reserve(kChunkFrames);
+        wetRight.reserve(kChunkFrames);
+    }
+    const float* const in[2] = {inputs[0], inputs[1]};
+    float* const out[2] = {outputs[0], outputs[1]};
+    for (uint32_t offset = 0; offset < frames; offset += kChunkFrames)
+        ProcessChunk(in, out, offset, std::min(kChunkFrames, frames - offset), gains);
+    ClearBrokenResamplers();
+}
+
+void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset,
+                                 uint32_t length, const float gains[3])
+{
+    const float gIn = gains[0];
+    const float gOut = gains[1];
+    const float gDrive = gains[2];
+    wetLeft.resize(length);
+    wetRight.resize(length);
+    const std::uint64_t count = scopeWriteCount.load(std::memory_order_relaxed);
+    const bool filterDc = dcFilter.load(std::memory_order_relaxed);
+
+    for (uint32_t n = 0; n < length; ++n) {
+        const float x[2] = {(in[0][offset + n] * gIn) * gDrive, (in[1][offset + n] * gIn) * gDrive};
+
+        float half[2][2];
+        float quad[2][4];
+        halfband::UpsampleStereo(upsamplers[0][0], upsamplers[1][0], x[0], x[1], half[0], half[1]);
+        halfband::UpsampleStereo(upsamplers[0][1], upsamplers[1][1], half[0][0], half[1][0],
+                                 &quad[0][0], &quad[1][0]);
+        halfband::UpsampleStereo(upsamplers[0][1], upsamplers[1][1], half[0][1], half[1][1],
+                                 &quad[0][2], &quad[1][2]);
+
+        const std::int32_t counter = crossfadeCounter;
+        if (counter < kCrossfadeFrames) {
+            const float w = static_cast<float>(counter) / 255.0f;
+            for (auto& channel : quad)
+                for (float& s : channel)
+                    s = LookUp(curveTable, s) * w + LookUp(previousCurveTable, s) * (1.0f - w);
+            crossfadeCounter = counter + 1;
+        } else {
+            for (auto& channel : quad)
+                for (float& s : channel)
+                    s = LookUp(curveTable, s);
+        }
+
+        float decimated[2][2];
+        float v[2];
+        halfband::DownsampleStereo(downsamplers[0][0], downsamplers[1][0], &quad[0][0], &quad[1][0],
+                                   decimated[0][0], decimated[1][0]);
+        halfband::DownsampleStereo(downsamplers[0][0], downsamplers[1][0], &quad[0][2], &quad[1][2],
+                                   decimated[0][1], decimated[1][1]);
+        halfband::DownsampleStereo(downsamplers[0][1], downsamplers[1][1], decimated[0], decimated[1],
+                                   v[0], v[1]);
+
+        float wet[2];
+        for (int ch = 0; ch < 2; ++ch) {
+            if (filterDc) {
+                wet[ch] = static_cast<float>((v[ch] - dcPrevIn[ch]) + dcPole * dcPrevOut[ch]);
+                dcPrevIn[ch] = v[ch];
+            } else {
+                wet[ch] = v[ch];
+            }
+            dcPrevOut[ch] = wet[ch];
+        }
+        wetLeft[n] = wet[0];
+        wetRight[n] = wet[1];
+    }
+
+    const bool clip = clipper.load(std::memory_order_relaxed);
+    const float wetShare = mix.load(std::memory_order_relaxed);
+    const float* const wet[2] = {wetLeft.data(), wetRight.data()};
+    for (uint32_t n = 0; n < length; ++n) {
+        const float dry[2] = {in[0][offset + n] * gIn, in[1][offset + n] * gIn};
+        for (int ch = 0; ch < 2; ++ch) {
+            float y = (dry[ch] * (1.0f - wetShare) + wetShare * wet[ch][n]) * gOut;
+            if (clip)
+                y = std::max(std::min(y, 1.0f), -1.0f);
+            out[ch][offset + n] = y;
+        }
+        scopeBuffer[(count + n) % kScopeBufferSize].store((wetLeft[n] + wetRight[n]) * 0.5f,
+                                                          std::memory_order_relaxed);
+    }
+    scopeWriteCount.store(count + length, std::memory_order_release);
+}
+
+void SkorvelPlugin::ClearBrokenResamplers()
+{
+    // Bad input leaves NaN or inf in a filter memory, and an all-pass chain never forgets it.
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int stage = 0; stage < 2; ++stage) {
+            if (!upsamplers[ch][stage].has_finite_state())
+                upsamplers[ch][stage].clear_buffers();
+            if (!downsamplers[ch][stage].has_finite_state())
+                downsamplers[ch][stage].clear_buffers();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+START_NAMESPACE_DISTRHO
+
+Plugin* createPlugin()
+{
+    return new SkorvelPlugin();
+}
+
+END_NAMESPACE_DISTRHO

@@ -1,0 +1,201 @@
+#include "ClapHost.hpp"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+const void* HostExtension(const clap_host_t*, const char*) { return nullptr; }
+void HostRequest(const clap_host_t*) {}
+
+struct InputEvents {
+    std::vector<clap_event_param_value_t> events;
+
+    static uint32_t Size(const clap_input_events_t* list)
+    {
+        return static_cast<uint32_t>(static_cast<const InputEvents*>(list->ctx)->events.size());
+    }
+    static const clap_event_header_t* Get(const clap_input_events_t* list, uint32_t index)
+    {
+        return &static_cast<const InputEvents*>(list->ctx)->events.at(index).header;
+    }
+};
+
+bool AcceptOutputEvent(const clap_output_events_t*, const clap_event_header_t*) { return true; }
+
+struct ByteSink {
+    std::vector<uint8_t>* data;
+    uint64_t maxWrite;
+
+    static int64_t Write(const clap_ostream_t* stream, const void* buffer, uint64_t size)
+    {
+        auto* self = static_cast<ByteSink*>(stream->ctx);
+        const uint64_t n = self->maxWrite ? std::min(size, self->maxWrite) : size;
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        self->data->insert(self->data->end(), bytes, bytes + n);
+        return static_cast<int64_t>(n);
+    }
+};
+
+struct ByteSource {
+    const std::vector<uint8_t>* data;
+    uint64_t maxRead;
+    size_t position = 0;
+
+    static int64_t Read(const clap_istream_t* stream, void* buffer, uint64_t size)
+    {
+        auto* self = static_cast<ByteSource*>(stream->ctx);
+        uint64_t n = std::min<uint64_t>(size, self->data->size() - self->position);
+        if (self->maxRead)
+            n = std::min(n, self->maxRead);
+        std::memcpy(buffer, self->data->data() + self->position, n);
+        self->position += n;
+        return static_cast<int64_t>(n);
+    }
+};
+
+} // namespace
+
+ClapModule::ClapModule(const std::string& path)
+{
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
+    entry = static_cast<const clap_plugin_entry_t*>(dlsym(handle, "clap_entry"));
+    if (entry == nullptr || !entry->init(path.c_str()))
+        throw std::runtime_error("clap_entry missing or init failed");
+    factory = static_cast<const clap_plugin_factory_t*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
+    if (factory == nullptr)
+        throw std::runtime_error("no plug-in factory");
+}
+
+ClapModule::~ClapModule()
+{
+    entry->deinit();
+    dlclose(handle);
+}
+
+const clap_plugin_descriptor_t& ClapModule::Descriptor(uint32_t index) const
+{
+    const clap_plugin_descriptor_t* descriptor = factory->get_plugin_descriptor(factory, index);
+    if (descriptor == nullptr)
+        throw std::runtime_error("no descriptor");
+    return *descriptor;
+}
+
+ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
+{
+    host.clap_version = CLAP_VERSION;
+    host.host_data = this;
+    host.name = "skorvel test host";
+    host.vendor = "quillmoth";
+    host.url = "";
+    host.version = "1";
+    host.get_extension = HostExtension;
+    host.request_restart = HostRequest;
+    host.request_process = HostRequest;
+    host.request_callback = HostRequest;
+
+    plugin = module.Factory().create_plugin(&module.Factory(), &host, pluginId);
+    if (plugin == nullptr || !plugin->init(plugin))
+        throw std::runtime_error("create_plugin or init failed");
+    params = static_cast<const clap_plugin_params_t*>(plugin->get_extension(plugin, CLAP_EXT_PARAMS));
+    audioPorts = static_cast<const clap_plugin_audio_ports_t*>(
+        plugin->get_extension(plugin, CLAP_EXT_AUDIO_PORTS));
+    state = static_cast<const clap_plugin_state_t*>(plugin->get_extension(plugin, CLAP_EXT_STATE));
+    if (params == nullptr || audioPorts == nullptr || state == nullptr)
+        throw std::runtime_error("missing params, audio-ports or state extension");
+}
+
+ClapInstance::~ClapInstance()
+{
+    Deactivate();
+    plugin->destroy(plugin);
+}
+
+bool ClapInstance::Activate(double sampleRate, uint32_t maxFrames)
+{
+    Deactivate();
+    active = plugin->activate(plugin, sampleRate, 1, maxFrames);
+    return active;
+}
+
+void ClapInstance::Deactivate()
+{
+    if (processing)
+        plugin->stop_processing(plugin);
+    processing = false;
+    if (active)
+        plugin->deactivate(plugin);
+    active = false;
+}
+
+clap_process_status ClapInstance::Process(const float* const in[2], float* const out[2], uint32_t frames,
+                                          const std::vector<ParamChange>& changes)
+{
+    if (!processing)
+        processing = plugin->start_processing(plugin);
+
+    InputEvents inputs;
+    for (const ParamChange& change : changes) {
+        clap_event_param_value_t event{};
+        event.header.size = sizeof(event);
+        event.header.time = change.frame;
+        event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+        event.header.type = CLAP_EVENT_PARAM_VALUE;
+        event.param_id = change.id;
+        event.note_id = -1;
+        event.port_index = -1;
+        event.channel = -1;
+        event.key = -1;
+        event.value = change.value;
+        inputs.events.push_back(event);
+    }
+    const clap_input_events_t inEvents{&inputs, InputEvents::Size, InputEvents::Get};
+    const clap_output_events_t outEvents{nullptr, AcceptOutputEvent};
+
+    clap_audio_buffer_t inBuffer{};
+    inBuffer.data32 = const_cast<float**>(in);
+    inBuffer.channel_count = 2;
+    clap_audio_buffer_t outBuffer{};
+    outBuffer.data32 = const_cast<float**>(out);
+    outBuffer.channel_count = 2;
+
+    clap_process_t process{};
+    process.steady_time = steadyTime;
+    process.frames_count = frames;
+    process.audio_inputs = &inBuffer;
+    process.audio_outputs = &outBuffer;
+    process.audio_inputs_count = 1;
+    process.audio_outputs_count = 1;
+    process.in_events = &inEvents;
+    process.out_events = &outEvents;
+    steadyTime += frames;
+    return plugin->process(plugin, &process);
+}
+
+double ClapInstance::ParamValue(clap_id id) const
+{
+    double value = 0.0;
+    if (!params->get_value(plugin, id, &value))
+        throw std::runtime_error("get_value failed");
+    return value;
+}
+
+bool ClapInstance::SaveState(std::vector<uint8_t>& data, StreamPacing pacing) const
+{
+    data.clear();
+    ByteSink sink{&data, pacing.maxWrite};
+    const clap_ostream_t stream{&sink, ByteSink::Write};
+    return state->save(plugin, &stream);
+}
+
+bool ClapInstance::LoadState(const std::vector<uint8_t>& data, StreamPacing pacing) const
+{
+    ByteSource source{&data, pacing.maxRead};
+    const clap_istream_t stream{&source, ByteSource::Read};
+    return state->load(plugin, &stream);
+}

@@ -1,0 +1,74 @@
+// A small CLAP host for the tests: loads the built module through clap_entry and drives one
+// plug-in instance the way a host does, on the calling thread.
+#pragma once
+
+#include "clap/entry.h"
+#include "clap/ext/audio-ports.h"
+#include "clap/ext/params.h"
+#include "clap/ext/state.h"
+#include "clap/plugin-factory.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ClapModule {
+public:
+    explicit ClapModule(const std::string& path);
+    ~ClapModule();
+    ClapModule(const ClapModule&) = delete;
+    ClapModule& operator=(const ClapModule&) = delete;
+
+    const clap_plugin_factory_t& Factory() const { return *factory; }
+    const clap_plugin_descriptor_t& Descriptor(uint32_t index = 0) const;
+
+private:
+    void* handle = nullptr;
+    const clap_plugin_entry_t* entry = nullptr;
+    const clap_plugin_factory_t* factory = nullptr;
+};
+
+struct ParamChange {
+    uint32_t frame;
+    clap_id id;
+    double value;
+};
+
+// How a host's stream hands bytes over: at most this many per call (0 = no limit).
+struct StreamPacing {
+    uint64_t maxWrite = 0;
+    uint64_t maxRead = 0;
+};
+
+class ClapInstance {
+public:
+    ClapInstance(const ClapModule& module, const char* pluginId);
+    ~ClapInstance();
+    ClapInstance(const ClapInstance&) = delete;
+    ClapInstance& operator=(const ClapInstance&) = delete;
+
+    const clap_plugin_t& Plugin() const { return *plugin; }
+    const clap_plugin_params_t& Params() const { return *params; }
+    const clap_plugin_audio_ports_t& AudioPorts() const { return *audioPorts; }
+
+    bool Activate(double sampleRate, uint32_t maxFrames = 4096);
+    void Deactivate();
+
+    // Processes one block; in and out may be the same buffers (in-place processing).
+    clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
+                                const std::vector<ParamChange>& changes = {});
+
+    double ParamValue(clap_id id) const;
+    bool SaveState(std::vector<uint8_t>& data, StreamPacing pacing = {}) const;
+    bool LoadState(const std::vector<uint8_t>& data, StreamPacing pacing = {}) const;
+
+private:
+    clap_host_t host{};
+    const clap_plugin_t* plugin = nullptr;
+    const clap_plugin_params_t* params = nullptr;
+    const clap_plugin_audio_ports_t* audioPorts = nullptr;
+    const clap_plugin_state_t* state = nullptr;
+    bool active = false;
+    bool processing = false;
+    int64_t steadyTime = 0;
+};
