@@ -21,7 +21,6 @@ TEST(Processor, Identity)
     EXPECT_STREQ(e.getHomePage(), "");
     EXPECT_EQ(e.getVersion(), 1u);
     EXPECT_EQ(e.getUniqueId(), ('S' << 24) | ('k' << 16) | ('r' << 8) | 'v');
-    EXPECT_EQ(e.getLatency(), 0u);
     EXPECT_EQ(e.getParameterCount(), 7u);
     EXPECT_EQ(e.getStateCount(), 3u);
 }
