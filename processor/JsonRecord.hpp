@@ -1,0 +1,22 @@
+// How a record appears in JSON: each member under its key, in the order written.
+// A record opts in by specialising json::Description with a tuple of Fields.
+#pragma once
+
+#include <string_view>
+#include <tuple>
+
+namespace json {
+
+template <class Record, class Member>
+struct Field {
+    std::string_view key;
+    Member Record::*member;
+};
+
+template <class Record>
+struct Description;
+
+template <class T>
+concept Described = requires { Description<T>::fields; };
+
+}  // namespace json
