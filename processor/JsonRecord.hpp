@@ -13,6 +13,10 @@ struct Field {
     Member Record::*member;
 };
 
+// Spelled out for compilers without deduction from aggregate initialisation (clang before 17).
+template <class Record, class Member>
+Field(std::string_view, Member Record::*) -> Field<Record, Member>;
+
 template <class Record>
 struct Description;
 
