@@ -18,7 +18,7 @@ template <class T>
 std::string Write(const T& value)
 {
     std::string out;
-    out.reserve(2048);
+    out.reserve(2048);  // the theme text in one allocation
     detail::WriteValue(out, value);
     return out;
 }

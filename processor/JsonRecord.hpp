@@ -1,5 +1,5 @@
 // How a record appears in JSON: each member under its key, in the order written.
-// A record opts in by specialising json::Description with a tuple of Fields.
+// A record takes part through its own json::Description: a tuple of Fields.
 #pragma once
 
 #include <string_view>
