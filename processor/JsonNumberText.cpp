@@ -26,7 +26,8 @@ Decimal ShortestDecimal(float magnitude)
     }
     ++p;
     const bool negative = *p++ == '-';
-    std::from_chars(p, end, decimal.exponent);
+    for (; p != end; ++p)
+        decimal.exponent = decimal.exponent * 10 + (*p - '0');
     if (negative)
         decimal.exponent = -decimal.exponent;
     return decimal;
