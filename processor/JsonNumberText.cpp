@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace json::detail {
 
@@ -76,11 +77,13 @@ void AppendFloat(std::string& out, float value)
     }
     if (std::signbit(value))
         out += '-';
-    if (value == 0.0f) {
-        out += '0';
+    const float magnitude = std::fabs(value);
+    // Below 2^24 every integer is a float of its own, so its digits are already the shortest.
+    if (magnitude < 16777216.0f && magnitude == std::trunc(magnitude)) {
+        AppendInteger(out, static_cast<std::int32_t>(magnitude));
         return;
     }
-    const Decimal decimal = ShortestDecimal(std::fabs(value));
+    const Decimal decimal = ShortestDecimal(magnitude);
     if (decimal.exponent >= -6 && decimal.exponent <= 8)
         AppendPlain(out, decimal);
     else
