@@ -1,5 +1,5 @@
-// The four-times round trip of both channels (up, up, down, down), as the processor runs it
-// per frame; "per_frame" is the time for one stereo frame.
+// The four-times round trip of both channels (up, up, down, down), stage by stage over a
+// 64-frame chunk as the processor runs it; "per_frame" is the time for one stereo frame.
 #include "HalfBand.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,18 +45,13 @@ void BM_StereoRoundTrip(benchmark::State& state)
 {
     Resamplers r;
     for (auto _ : state) {
-        for (int n = 0; n < kFrames; ++n) {
-            float a[2][2];
-            float s[2][4];
-            float d[2][2];
-            UpsampleStereo(r.up[0][0], r.up[1][0], r.input[0][n], r.input[1][n], a[0], a[1]);
-            UpsampleStereo(r.up[0][1], r.up[1][1], a[0][0], a[1][0], s[0], s[1]);
-            UpsampleStereo(r.up[0][1], r.up[1][1], a[0][1], a[1][1], s[0] + 2, s[1] + 2);
-            DownsampleStereo(r.down[0][0], r.down[1][0], s[0], s[1], d[0][0], d[1][0]);
-            DownsampleStereo(r.down[0][0], r.down[1][0], s[0] + 2, s[1] + 2, d[0][1], d[1][1]);
-            DownsampleStereo(r.down[0][1], r.down[1][1], d[0], d[1], r.output[0][n],
-                             r.output[1][n]);
-        }
+        float a[2][2 * kFrames];
+        float s[2][4 * kFrames];
+        float d[2][2 * kFrames];
+        UpsampleStereo(r.up[0][0], r.up[1][0], r.input[0], r.input[1], a[0], a[1], kFrames);
+        UpsampleStereo(r.up[0][1], r.up[1][1], a[0], a[1], s[0], s[1], 2 * kFrames);
+        DownsampleStereo(r.down[0][0], r.down[1][0], s[0], s[1], d[0], d[1], 2 * kFrames);
+        DownsampleStereo(r.down[0][1], r.down[1][1], d[0], d[1], r.output[0], r.output[1], kFrames);
         benchmark::ClobberMemory();
     }
     reportPerFrame(state, r);

@@ -1,6 +1,6 @@
 // AllPassBranches::process for a left and a right channel at once with SSE2, operation for
-// operation, so that the results match the per-channel calls bit for bit. Inline, so that the
-// stages of a frame hand their samples over in registers.
+// operation, so that the results match the per-channel calls bit for bit. Inline, so that a
+// block of samples runs through a stage with its memory in registers.
 #pragma once
 
 #include "AllPassBranches.hpp"
@@ -47,26 +47,38 @@ float lane(__m128 v)
     return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(kLane, kLane, kLane, kLane)));
 }
 
-inline __m128 processStereo(AllPassBranches& left, AllPassBranches& right, __m128 x)
+// Runs `count` samples through both channels' branches with the memory held in registers from
+// the first sample to the last; in(i) gives sample i's lanes, out(i, y) takes its result.
+template <class In, class Out>
+inline void processStereo(AllPassBranches& left, AllPassBranches& right, int count, In in, Out out)
 {
-    Quads mem = loadQuads(left.mem, right.mem);
-    for (int j = 0; j < kCoefCount; j += 4) {
-        const Quads coef = loadQuads(left.coef + j, right.coef + j);
-        const Quads next = j + 4 < kCoefCount
-                               ? loadQuads(left.mem + j + 4, right.mem + j + 4)
-                               : Quads{loadPairs(left.mem + j + 4, right.mem + j + 4), {}};
-        const __m128 ta = _mm_sub_ps(mem.first, _mm_mul_ps(mem.second, coef.first));
-        const __m128 tb = _mm_sub_ps(mem.second, _mm_mul_ps(next.first, coef.second));
-        const __m128 scaled = _mm_mul_ps(x, coef.first);
-        const __m128 middle = _mm_add_ps(scaled, ta);
-        const __m128 y = _mm_add_ps(_mm_mul_ps(coef.second, scaled),
-                                    _mm_add_ps(_mm_mul_ps(coef.second, ta), tb));
-        storeQuads(left.mem + j, right.mem + j, {x, middle});
-        mem = next;
-        x = y;
+    constexpr int kGroups = kCoefCount / 4;
+    Quads coef[kGroups];
+    Quads mem[kGroups];
+    for (int k = 0; k < kGroups; ++k) {
+        coef[k] = loadQuads(left.coef + 4 * k, right.coef + 4 * k);
+        mem[k] = loadQuads(left.mem + 4 * k, right.mem + 4 * k);
     }
-    storePairs(left.mem + kCoefCount, right.mem + kCoefCount, x);
-    return x;
+    __m128 tail = loadPairs(left.mem + kCoefCount, right.mem + kCoefCount);
+    for (int i = 0; i < count; ++i) {
+        __m128 x = in(i);
+        for (int k = 0; k < kGroups; ++k) {
+            const __m128 next = k + 1 < kGroups ? mem[k + 1].first : tail;
+            const __m128 ta = _mm_sub_ps(mem[k].first, _mm_mul_ps(mem[k].second, coef[k].first));
+            const __m128 tb = _mm_sub_ps(mem[k].second, _mm_mul_ps(next, coef[k].second));
+            const __m128 scaled = _mm_mul_ps(x, coef[k].first);
+            const __m128 middle = _mm_add_ps(scaled, ta);
+            const __m128 y = _mm_add_ps(_mm_mul_ps(coef[k].second, scaled),
+                                        _mm_add_ps(_mm_mul_ps(coef[k].second, ta), tb));
+            mem[k] = {x, middle};
+            x = y;
+        }
+        tail = x;
+        out(i, x);
+    }
+    for (int k = 0; k < kGroups; ++k)
+        storeQuads(left.mem + 4 * k, right.mem + 4 * k, mem[k]);
+    storePairs(left.mem + kCoefCount, right.mem + kCoefCount, tail);
 }
 
 } // namespace halfband::sse

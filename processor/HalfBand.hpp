@@ -20,12 +20,13 @@ double compute_atten_from_order_tbw(int nbr_coefs, double transition);
 class Upsampler2x;
 class Downsampler2x;
 
-// Both channels of one stage at once, with the same results bit for bit as the per-channel
-// calls below. Each object keeps serving its own channel.
-inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, float inLeft, float inRight,
-                           float outLeft[2], float outRight[2]);
-inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float inLeft[2],
-                             const float inRight[2], float& outLeft, float& outRight);
+// Both channels of one stage at once, `count` samples in per channel, with the same results
+// bit for bit as the per-channel calls below. Each object keeps serving its own channel. The
+// up-sampler writes 2·count samples per channel; the down-sampler reads 2·count.
+inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, const float* inLeft,
+                           const float* inRight, float* outLeft, float* outRight, int count);
+inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float* inLeft,
+                             const float* inRight, float* outLeft, float* outRight, int count);
 
 class Upsampler2x {
 public:
@@ -36,7 +37,8 @@ public:
     bool has_finite_state() const;
 
 private:
-    friend void UpsampleStereo(Upsampler2x&, Upsampler2x&, float, float, float[2], float[2]);
+    friend void UpsampleStereo(Upsampler2x&, Upsampler2x&, const float*, const float*, float*,
+                               float*, int);
     AllPassBranches branches;
 };
 
@@ -49,51 +51,54 @@ public:
     bool has_finite_state() const;
 
 private:
-    friend void DownsampleStereo(Downsampler2x&, Downsampler2x&, const float[2], const float[2],
-                                 float&, float&);
+    friend void DownsampleStereo(Downsampler2x&, Downsampler2x&, const float*, const float*,
+                                 float*, float*, int);
     AllPassBranches branches;
 };
 
 #if defined(__SSE2__)
-
-inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, float inLeft, float inRight,
-                           float outLeft[2], float outRight[2])
+inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, const float* inLeft,
+                           const float* inRight, float* outLeft, float* outRight, int count)
 {
-    const __m128 y = sse::processStereo(left.branches, right.branches,
-                                        _mm_setr_ps(inLeft, inLeft, inRight, inRight));
-    outLeft[0] = sse::lane<0>(y);
-    outLeft[1] = sse::lane<1>(y);
-    outRight[0] = sse::lane<2>(y);
-    outRight[1] = sse::lane<3>(y);
+    sse::processStereo(
+        left.branches, right.branches, count,
+        [&](int i) { return _mm_setr_ps(inLeft[i], inLeft[i], inRight[i], inRight[i]); },
+        [&](int i, __m128 y) { sse::storePairs(outLeft + 2 * i, outRight + 2 * i, y); });
 }
 
-inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float inLeft[2],
-                             const float inRight[2], float& outLeft, float& outRight)
+inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float* inLeft,
+                             const float* inRight, float* outLeft, float* outRight, int count)
 {
-    const __m128 y = sse::processStereo(left.branches, right.branches,
-                                        _mm_setr_ps(inLeft[1], inLeft[0], inRight[1], inRight[0]));
-    const __m128 sums = _mm_add_ps(y, _mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128 halves = _mm_mul_ps(sums, _mm_set1_ps(0.5f));
-    outLeft = sse::lane<0>(halves);
-    outRight = sse::lane<2>(halves);
+    sse::processStereo(
+        left.branches, right.branches, count,
+        [&](int i) {
+            return _mm_setr_ps(inLeft[2 * i + 1], inLeft[2 * i], inRight[2 * i + 1], inRight[2 * i]);
+        },
+        [&](int i, __m128 y) {
+            const __m128 sums = _mm_add_ps(y, _mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 3, 0, 1)));
+            const __m128 halves = _mm_mul_ps(sums, _mm_set1_ps(0.5f));
+            outLeft[i] = sse::lane<0>(halves);
+            outRight[i] = sse::lane<2>(halves);
+        });
 }
-
 #else
-
-inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, float inLeft, float inRight,
-                           float outLeft[2], float outRight[2])
+inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, const float* inLeft,
+                           const float* inRight, float* outLeft, float* outRight, int count)
 {
-    left.process_sample(outLeft[0], outLeft[1], inLeft);
-    right.process_sample(outRight[0], outRight[1], inRight);
+    for (int i = 0; i < count; ++i) {
+        left.process_sample(outLeft[2 * i], outLeft[2 * i + 1], inLeft[i]);
+        right.process_sample(outRight[2 * i], outRight[2 * i + 1], inRight[i]);
+    }
 }
 
-inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float inLeft[2],
-                             const float inRight[2], float& outLeft, float& outRight)
+inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float* inLeft,
+                             const float* inRight, float* outLeft, float* outRight, int count)
 {
-    outLeft = left.process_sample(inLeft);
-    outRight = right.process_sample(inRight);
+    for (int i = 0; i < count; ++i) {
+        outLeft[i] = left.process_sample(inLeft + 2 * i);
+        outRight[i] = right.process_sample(inRight + 2 * i);
+    }
 }
-
 #endif
 
 } // namespace halfband

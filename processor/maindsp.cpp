@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::uint32_t kChunkFrames = 64;
-constexpr std::int32_t kCrossfadeFrames = 256;
 constexpr float kDbToGain = 0.115129255f; // ln(10) / 20
 
 float DbToGain(float db)
@@ -272,68 +270,58 @@ void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
     ClearBrokenResamplers();
 }
 
+// Each resampler runs the whole chunk at once, stage after stage; every object still sees its
+// own samples in time order, so this gives the same output as going frame by frame.
 void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset,
                                  uint32_t length, const float gains[3])
 {
     const float gIn = gains[0];
     const float gOut = gains[1];
     const float gDrive = gains[2];
+    const int frames = static_cast<int>(length);
     wetLeft.resize(length);
     wetRight.resize(length);
     const std::uint64_t count = scopeWriteCount.load(std::memory_order_relaxed);
     const bool filterDc = dcFilter.load(std::memory_order_relaxed);
 
-    for (uint32_t n = 0; n < length; ++n) {
-        const float x[2] = {(in[0][offset + n] * gIn) * gDrive, (in[1][offset + n] * gIn) * gDrive};
+    alignas(16) float driven[2][kChunkFrames];
+    alignas(16) float twice[2][2 * kChunkFrames];
+    alignas(16) float fourTimes[2][4 * kChunkFrames];
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < frames; ++n)
+            driven[ch][n] = (in[ch][offset + n] * gIn) * gDrive;
 
-        float half[2][2];
-        float quad[2][4];
-        halfband::UpsampleStereo(upsamplers[0][0], upsamplers[1][0], x[0], x[1], half[0], half[1]);
-        halfband::UpsampleStereo(upsamplers[0][1], upsamplers[1][1], half[0][0], half[1][0],
-                                 &quad[0][0], &quad[1][0]);
-        halfband::UpsampleStereo(upsamplers[0][1], upsamplers[1][1], half[0][1], half[1][1],
-                                 &quad[0][2], &quad[1][2]);
+    halfband::UpsampleStereo(upsamplers[0][0], upsamplers[1][0], driven[0], driven[1], twice[0],
+                             twice[1], frames);
+    halfband::UpsampleStereo(upsamplers[0][1], upsamplers[1][1], twice[0], twice[1], fourTimes[0],
+                             fourTimes[1], 2 * frames);
+    Shape(fourTimes, frames);
+    halfband::DownsampleStereo(downsamplers[0][0], downsamplers[1][0], fourTimes[0], fourTimes[1],
+                               twice[0], twice[1], 2 * frames);
+    float* const wet[2] = {wetLeft.data(), wetRight.data()};
+    halfband::DownsampleStereo(downsamplers[0][1], downsamplers[1][1], twice[0], twice[1], wet[0],
+                               wet[1], frames);
 
-        const std::int32_t counter = crossfadeCounter;
-        if (counter < kCrossfadeFrames) {
-            const float w = static_cast<float>(counter) / 255.0f;
-            for (auto& channel : quad)
-                for (float& s : channel)
-                    s = LookUp(curveTable, s) * w + LookUp(previousCurveTable, s) * (1.0f - w);
-            crossfadeCounter = counter + 1;
-        } else {
-            for (auto& channel : quad)
-                for (float& s : channel)
-                    s = LookUp(curveTable, s);
-        }
-
-        float decimated[2][2];
-        float v[2];
-        halfband::DownsampleStereo(downsamplers[0][0], downsamplers[1][0], &quad[0][0], &quad[1][0],
-                                   decimated[0][0], decimated[1][0]);
-        halfband::DownsampleStereo(downsamplers[0][0], downsamplers[1][0], &quad[0][2], &quad[1][2],
-                                   decimated[0][1], decimated[1][1]);
-        halfband::DownsampleStereo(downsamplers[0][1], downsamplers[1][1], decimated[0], decimated[1],
-                                   v[0], v[1]);
-
-        float wet[2];
-        for (int ch = 0; ch < 2; ++ch) {
+    for (int ch = 0; ch < 2; ++ch) {
+        double prevIn = dcPrevIn[ch];
+        double prevOut = dcPrevOut[ch];
+        for (int n = 0; n < frames; ++n) {
+            const float v = wet[ch][n];
+            float y = v;
             if (filterDc) {
-                wet[ch] = static_cast<float>((v[ch] - dcPrevIn[ch]) + dcPole * dcPrevOut[ch]);
-                dcPrevIn[ch] = v[ch];
-            } else {
-                wet[ch] = v[ch];
+                y = static_cast<float>((v - prevIn) + dcPole * prevOut);
+                prevIn = v;
             }
-            dcPrevOut[ch] = wet[ch];
+            prevOut = y;
+            wet[ch][n] = y;
         }
-        wetLeft[n] = wet[0];
-        wetRight[n] = wet[1];
+        dcPrevIn[ch] = prevIn;
+        dcPrevOut[ch] = prevOut;
     }
 
     const bool clip = clipper.load(std::memory_order_relaxed);
     const float wetShare = mix.load(std::memory_order_relaxed);
-    const float* const wet[2] = {wetLeft.data(), wetRight.data()};
-    for (uint32_t n = 0; n < length; ++n) {
+    for (int n = 0; n < frames; ++n) {
         const float dry[2] = {in[0][offset + n] * gIn, in[1][offset + n] * gIn};
         for (int ch = 0; ch < 2; ++ch) {
             float y = (dry[ch] * (1.0f - wetShare) + wetShare * wet[ch][n]) * gOut;
@@ -341,10 +329,26 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
                 y = std::max(std::min(y, 1.0f), -1.0f);
             out[ch][offset + n] = y;
         }
-        scopeBuffer[(count + n) % kScopeBufferSize].store((wetLeft[n] + wetRight[n]) * 0.5f,
-                                                          std::memory_order_relaxed);
+        scopeBuffer[(count + static_cast<std::uint64_t>(n)) % kScopeBufferSize].store(
+            (wet[0][n] + wet[1][n]) * 0.5f, std::memory_order_relaxed);
     }
     scopeWriteCount.store(count + length, std::memory_order_release);
+}
+
+// The eight samples of a frame share one crossfade weight, and the fade advances per frame.
+void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
+{
+    int n = 0;
+    for (; n < frames && crossfadeCounter < kCrossfadeFrames; ++n, ++crossfadeCounter) {
+        const float w = static_cast<float>(crossfadeCounter) / 255.0f;
+        for (auto& channel : samples)
+            for (int k = 4 * n; k < 4 * n + 4; ++k)
+                channel[k] = LookUp(curveTable, channel[k]) * w
+                             + LookUp(previousCurveTable, channel[k]) * (1.0f - w);
+    }
+    for (auto& channel : samples)
+        for (int k = 4 * n; k < 4 * frames; ++k)
+            channel[k] = LookUp(curveTable, channel[k]);
 }
 
 void SkorvelPlugin::ClearBrokenResamplers()

@@ -258,20 +258,28 @@ TEST_F(StereoMatchesScalar, Upsampling)
     scalar[0].set_coefs(leftCoefs.data());
     stereo[1].set_coefs(rightCoefs.data());
     scalar[1].set_coefs(rightCoefs.data());
-    for (int n = 0; n < kSamples; ++n) {
-        const float in[2] = {sample(), sample()};
-        float out[2][2];
-        float expected[2][2];
-        UpsampleStereo(stereo[0], stereo[1], in[0], in[1], out[0], out[1]);
-        scalar[0].process_sample(expected[0][0], expected[0][1], in[0]);
-        scalar[1].process_sample(expected[1][0], expected[1][1], in[1]);
+    std::uniform_int_distribution<int> blockLength{1, 300};
+    for (int n = 0; n < kSamples;) {
+        const int count = blockLength(rng);
+        std::vector<float> in[2], out[2], expected[2];
         for (int ch = 0; ch < 2; ++ch) {
-            for (int k = 0; k < 2; ++k) {
+            for (int i = 0; i < count; ++i)
+                in[ch].push_back(sample());
+            out[ch].resize(2 * static_cast<size_t>(count));
+            expected[ch].resize(out[ch].size());
+        }
+        UpsampleStereo(stereo[0], stereo[1], in[0].data(), in[1].data(), out[0].data(), out[1].data(),
+                       count);
+        for (int ch = 0; ch < 2; ++ch) {
+            for (size_t i = 0; i < in[ch].size(); ++i)
+                scalar[ch].process_sample(expected[ch][2 * i], expected[ch][2 * i + 1], in[ch][i]);
+            for (size_t k = 0; k < out[ch].size(); ++k) {
                 ASSERT_TRUE(sameBits(out[ch][k], expected[ch][k]))
                     << "sample " << n << " channel " << ch << " output " << k << ": "
                     << out[ch][k] << " vs " << expected[ch][k];
             }
         }
+        n += count;
     }
 }
 
@@ -283,15 +291,25 @@ TEST_F(StereoMatchesScalar, Downsampling)
     scalar[0].set_coefs(leftCoefs.data());
     stereo[1].set_coefs(rightCoefs.data());
     scalar[1].set_coefs(rightCoefs.data());
-    for (int n = 0; n < kSamples; ++n) {
-        const float in[2][2] = {{sample(), sample()}, {sample(), sample()}};
-        float out[2];
-        DownsampleStereo(stereo[0], stereo[1], in[0], in[1], out[0], out[1]);
+    std::uniform_int_distribution<int> blockLength{1, 300};
+    for (int n = 0; n < kSamples;) {
+        const int count = blockLength(rng);
+        std::vector<float> in[2], out[2];
         for (int ch = 0; ch < 2; ++ch) {
-            const float expected = scalar[ch].process_sample(in[ch]);
-            ASSERT_TRUE(sameBits(out[ch], expected))
-                << "sample " << n << " channel " << ch << ": " << out[ch] << " vs " << expected;
+            for (int i = 0; i < 2 * count; ++i)
+                in[ch].push_back(sample());
+            out[ch].resize(static_cast<size_t>(count));
         }
+        DownsampleStereo(stereo[0], stereo[1], in[0].data(), in[1].data(), out[0].data(),
+                         out[1].data(), count);
+        for (int ch = 0; ch < 2; ++ch) {
+            for (size_t i = 0; i < out[ch].size(); ++i) {
+                const float expected = scalar[ch].process_sample(in[ch].data() + 2 * i);
+                ASSERT_TRUE(sameBits(out[ch][i], expected))
+                    << "sample " << n << " channel " << ch << ": " << out[ch][i] << " vs " << expected;
+            }
+        }
+        n += count;
     }
 }
 
