@@ -3,7 +3,7 @@
 if(WIN32)
   set(SKORVEL_PLUGIN_FORMATS vst3)
 else()
-  set(SKORVEL_PLUGIN_FORMATS "")
+  set(SKORVEL_PLUGIN_FORMATS vst3)
 endif()
 
 dpf_add_plugin(skorvel
