@@ -1,13 +1,8 @@
-# The two deliverables. The Linux build gives skorvel.clap; a MinGW cross build gives the
-# skorvel.vst3 bundle.
-if(WIN32)
-  set(SKORVEL_PLUGIN_FORMATS vst3)
-else()
-  set(SKORVEL_PLUGIN_FORMATS "")
-endif()
-
+# The two deliverables: a MinGW cross build gives the skorvel.vst3 bundle, the Linux build
+# skorvel.clap. The Linux build also makes a Linux VST3 bundle, so that the VST3 test host
+# exercises the kit's VST3 code without Wine.
 dpf_add_plugin(skorvel
-  TARGETS ${SKORVEL_PLUGIN_FORMATS}
+  TARGETS vst3
   FILES_DSP processor/maindsp.cpp)
 target_include_directories(skorvel PUBLIC "${CMAKE_SOURCE_DIR}/processor")
 # The kit's headers are not held to our warning flags.

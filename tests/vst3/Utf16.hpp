@@ -1,0 +1,15 @@
+// VST3 hands some texts over as UTF-16; the plug-in's are plain ASCII.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The text up to its terminating zero; anything outside ASCII becomes '?'.
+inline std::string Narrow(const int16_t* text, std::size_t capacity)
+{
+    std::string narrow;
+    for (std::size_t i = 0; i < capacity && text[i] != 0; ++i)
+        narrow += (text[i] > 0 && text[i] < 128) ? static_cast<char>(text[i]) : '?';
+    return narrow;
+}

@@ -1,0 +1,56 @@
+// One plug-in instance driven the way a VST3 host drives it: the component made by the
+// factory, its audio processor and edit controller asked from the component.
+#pragma once
+
+#include "MemoryStream.hpp"
+#include "ParamChanges.hpp"
+#include "Vst3Module.hpp"
+
+#include "travesty/audio_processor.h"
+#include "travesty/component.h"
+#include "travesty/edit_controller.h"
+
+#include <string>
+
+class Vst3Plugin {
+public:
+    // Creates and initialises the module's first class. Throws std::runtime_error when the
+    // plug-in refuses.
+    explicit Vst3Plugin(const Vst3Module& module);
+    ~Vst3Plugin();
+    Vst3Plugin(const Vst3Plugin&) = delete;
+    Vst3Plugin& operator=(const Vst3Plugin&) = delete;
+
+    v3_component** Component() const { return component_; }
+    v3_audio_processor** Processor() const { return processor_; }
+    v3_edit_controller** Controller() const { return controller_; }
+
+    // A stereo bus each way, both switched on, processing set up for 32-bit samples at this
+    // rate, the plug-in activated and processing. False when any step is refused; Close
+    // stops what was started either way.
+    bool Start(double sampleRate, int32_t maxBlockFrames);
+
+    // One block; `changes` holds the host's parameter changes for it, if any. The plug-in gets
+    // an empty list for its own changes.
+    v3_result Process(const float* const in[2], float* const out[2], int32_t frames,
+                      ParamChanges* changes = nullptr);
+
+    // What the plug-in tells of the parameter with this title; the kit may add parameters of
+    // its own, so hosts and tests find them by title. Throws std::runtime_error when there is
+    // none.
+    v3_param_info ParamInfo(const std::string& title) const;
+    v3_param_id ParamId(const std::string& title) const { return ParamInfo(title).param_id; }
+
+    v3_result SaveState(MemoryStream& stream) const;
+    v3_result LoadState(MemoryStream& stream) const;
+
+    // Stops processing, terminates the component and lets every interface go. True when the
+    // last reference to the component was the host's. The destructor does it when nobody did.
+    bool Close();
+
+private:
+    v3_component** component_ = nullptr;
+    v3_audio_processor** processor_ = nullptr;
+    v3_edit_controller** controller_ = nullptr;
+    bool started_ = false;
+};

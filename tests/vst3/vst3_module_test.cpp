@@ -1,0 +1,358 @@
+// What a VST3 host sees of the built module: its entry points and class description, buses
+// and parameters, audio at two sample rates, parameter changes reaching the sound, and the
+// saved state coming back byte for byte through streams that move it in pieces.
+#include "Check.hpp"
+#include "ComponentHandler.hpp"
+#include "MemoryStream.hpp"
+#include "ParamChanges.hpp"
+#include "Utf16.hpp"
+#include "Vst3Module.hpp"
+#include "Vst3Plugin.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kBlockFrames = 512;
+
+// "out" at -6 dB on its -30..6 dB range.
+constexpr double kOutMinus6Normalised = 24.0 / 36.0;
+const double kMinus6DbGain = std::pow(10.0, -6.0 / 20.0);
+
+// The four 32-bit words of a class id, each shown as its four characters when it has them.
+std::string ClassIdWords(const v3_tuid id)
+{
+    std::string words;
+    for (int w = 0; w < 4; ++w) {
+        uint32_t word = 0;
+        std::memcpy(&word, id + 4 * w, sizeof(word));
+        std::string chars;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chars += static_cast<char>((word >> shift) & 0xff);
+        const bool printable = std::all_of(chars.begin(), chars.end(),
+                                           [](char c) { return std::isprint(static_cast<unsigned char>(c)); });
+        if (w > 0)
+            words += '|';
+        if (printable) {
+            words += '\'';
+            words += chars;
+            words += '\'';
+        } else {
+            char hex[16];
+            std::snprintf(hex, sizeof(hex), "0x%08x", static_cast<unsigned>(word));
+            words += hex;
+        }
+    }
+    return words;
+}
+
+template <std::size_t N>
+std::string Text(const char (&text)[N])
+{
+    return std::string(text, strnlen(text, N));
+}
+
+template <std::size_t N>
+std::string Text(const int16_t (&text)[N])
+{
+    return Narrow(text, N);
+}
+
+// Everything the second and third factory versions tell of a class, in one line.
+template <typename ClassInfo>
+std::string Describe(const ClassInfo& info)
+{
+    return "id " + ClassIdWords(info.class_id) + ", category " + Text(info.category) + ", name "
+           + Text(info.name) + ", vendor " + Text(info.vendor) + ", version " + Text(info.version)
+           + ", sub-categories " + Text(info.sub_categories);
+}
+
+template <typename Factory>
+Factory** AskFactory(v3_plugin_factory** factory, const v3_tuid iid)
+{
+    Factory** asked = nullptr;
+    REQUIRE(v3_cpp_obj_query_interface(factory, iid, &asked) == V3_OK && asked != nullptr);
+    return asked;
+}
+
+struct StereoBlock {
+    std::vector<float> in[2]{std::vector<float>(kBlockFrames), std::vector<float>(kBlockFrames)};
+    std::vector<float> out[2]{std::vector<float>(kBlockFrames), std::vector<float>(kBlockFrames)};
+    const float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+
+    // The next block of a sine in each channel, 440 Hz left and 660 Hz right, at -6 dBFS.
+    void NextSine(double sampleRate)
+    {
+        for (int32_t n = 0; n < kBlockFrames; ++n, ++frame) {
+            const double t = static_cast<double>(frame) / sampleRate;
+            in[0][static_cast<std::size_t>(n)] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t));
+            in[1][static_cast<std::size_t>(n)] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 660.0 * t));
+        }
+        for (auto& channel : out)
+            std::fill(channel.begin(), channel.end(), NAN);
+    }
+
+    bool OutputIsFinite() const
+    {
+        for (const auto& channel : out)
+            if (!std::all_of(channel.begin(), channel.end(), [](float s) { return std::isfinite(s); }))
+                return false;
+        return true;
+    }
+
+    float OutputPeak() const
+    {
+        float peak = 0.0f;
+        for (const auto& channel : out)
+            for (float s : channel)
+                peak = std::max(peak, std::fabs(s));
+        return peak;
+    }
+
+    // With the shaped path mixed out and nothing clipped, the output is the input at one gain.
+    bool OutputIsInputTimes(double gain) const
+    {
+        for (int ch = 0; ch < 2; ++ch) {
+            for (std::size_t n = 0; n < in[ch].size(); ++n) {
+                const double expected = gain * in[ch][n];
+                if (!CHECK(std::fabs(out[ch][n] - expected) <= 1e-5 * std::fabs(expected) + 1e-7)) {
+                    std::printf("    channel %d, frame %zu: %.9g, expected %.9g\n", ch, n,
+                                static_cast<double>(out[ch][n]), expected);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    int64_t frame = 0;
+};
+
+// Dry signal only, no clipper, output at -6 dB: what is left is the output gain alone.
+void AddDryAtMinus6Db(ParamChanges& changes, const Vst3Plugin& plugin)
+{
+    changes.Add(plugin.ParamId("mix"), 0, 0.0);
+    changes.Add(plugin.ParamId("clipper"), 0, 0.0);
+    changes.Add(plugin.ParamId("out"), 0, kOutMinus6Normalised);
+}
+
+// The kit keeps each state in its stream as the key and the text, each ending in a zero byte.
+std::vector<char> WithStateText(const std::vector<char>& stream, const std::string& key, const std::string& text)
+{
+    const std::string field = std::string(1, '\0') + key + '\0';
+    const auto at = std::search(stream.begin(), stream.end(), field.begin(), field.end());
+    REQUIRE(at != stream.end());
+    const auto textBegin = at + static_cast<std::ptrdiff_t>(field.size());
+    const auto textEnd = std::find(textBegin, stream.end(), '\0');
+    std::vector<char> edited(stream.begin(), textBegin);
+    edited.insert(edited.end(), text.begin(), text.end());
+    edited.insert(edited.end(), textEnd, stream.end());
+    return edited;
+}
+
+// A theme text several times the kit's read buffer, with characters beyond ASCII.
+std::string LongThemeText()
+{
+    std::string text = "{\"note\":\"";
+    while (text.size() < 4000)
+        text += "skorvel lite \xc3\xa9\xe2\x9c\x93 ";
+    return text + "\"}";
+}
+
+bool Contains(const std::vector<char>& bytes, const std::string& text)
+{
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void EntryFactoryAndClassInfo(const std::string& path)
+{
+    Vst3Module module(path);
+    v3_plugin_factory** factory = module.Factory();
+
+    v3_factory_info factoryInfo{};
+    REQUIRE(v3_cpp_obj(factory)->get_factory_info(factory, &factoryInfo) == V3_OK);
+    CHECK_EQ(Text(factoryInfo.vendor), "quillmoth");
+    REQUIRE(v3_cpp_obj(factory)->num_classes(factory) == 1);
+
+    const std::string classId = "'DPF '|'clas'|'Skrv'|'quIl'";
+    v3_class_info info{};
+    REQUIRE(v3_cpp_obj(factory)->get_class_info(factory, 0, &info) == V3_OK);
+    CHECK_EQ(ClassIdWords(info.class_id), classId);
+    CHECK_EQ(Text(info.name), "skorvel lite");
+    CHECK_EQ(Text(info.category), "Audio Module Class");
+
+    const std::string expected = "id " + classId
+                                 + ", category Audio Module Class, name skorvel lite, vendor quillmoth,"
+                                   " version 0.0.1, sub-categories Fx|Distortion";
+    auto** factory2 = AskFactory<v3_plugin_factory_2>(factory, v3_plugin_factory_2_iid);
+    v3_class_info_2 info2{};
+    CHECK(v3_cpp_obj(factory2)->get_class_info_2(factory2, 0, &info2) == V3_OK);
+    CHECK_EQ(Describe(info2), expected);
+    v3_cpp_obj_unref(factory2);
+
+    auto** factory3 = AskFactory<v3_plugin_factory_3>(factory, v3_plugin_factory_3_iid);
+    v3_class_info_3 info3{};
+    CHECK(v3_cpp_obj(factory3)->get_class_info_utf16(factory3, 0, &info3) == V3_OK);
+    CHECK_EQ(Describe(info3), expected);
+    v3_cpp_obj_unref(factory3);
+
+    CHECK(module.Exit());
+}
+
+void StereoBusesAndTheSevenParameters(const std::string& path)
+{
+    Vst3Module module(path);
+    Vst3Plugin plugin(module);
+
+    auto* component = v3_cpp_obj(plugin.Component());
+    for (const int32_t direction : {V3_INPUT, V3_OUTPUT}) {
+        const check::Scope scope(v3_bus_direction_str(direction));
+        CHECK_EQ(component->get_bus_count(plugin.Component(), V3_EVENT, direction), 0);
+        REQUIRE(component->get_bus_count(plugin.Component(), V3_AUDIO, direction) == 1);
+        v3_bus_info bus{};
+        REQUIRE(component->get_bus_info(plugin.Component(), V3_AUDIO, direction, 0, &bus) == V3_OK);
+        CHECK_EQ(bus.channel_count, 2);
+        CHECK_EQ(bus.bus_type, static_cast<int32_t>(V3_MAIN));
+    }
+
+    struct Expected {
+        const char* title;
+        double minimum, maximum, defaultValue;
+        int32_t steps;
+    };
+    const Expected parameters[] = {
+        {"in", -20, 6, 0, 0},        {"out", -30, 6, 0, 0},       {"drive", -20, 20, 0, 0},
+        {"mix", 0, 1, 1, 0},         {"dc filter", 0, 1, 1, 1},   {"clipper", 0, 1, 1, 1},
+        {"symmetry", 0, 1, 1, 1},
+    };
+    auto* controller = v3_cpp_obj(plugin.Controller());
+    for (const Expected& p : parameters) {
+        const check::Scope scope(std::string("parameter ") + p.title);
+        const v3_param_info info = plugin.ParamInfo(p.title);
+        const double defaultNormalised = (p.defaultValue - p.minimum) / (p.maximum - p.minimum);
+        CHECK(std::fabs(info.default_normalised_value - defaultNormalised) < 1e-6);
+        CHECK(std::fabs(controller->get_parameter_normalised(plugin.Controller(), info.param_id)
+                        - defaultNormalised) < 1e-6);
+        CHECK_EQ(info.step_count, p.steps);
+        CHECK_EQ(info.flags, static_cast<int32_t>(V3_PARAM_CAN_AUTOMATE));
+        CHECK_EQ(controller->normalised_parameter_to_plain(plugin.Controller(), info.param_id, 0.0), p.minimum);
+        CHECK_EQ(controller->normalised_parameter_to_plain(plugin.Controller(), info.param_id, 1.0), p.maximum);
+    }
+}
+
+void ProcessesAndParameterChangesReachTheSound(const std::string& path)
+{
+    Vst3Module module(path);
+    for (const double sampleRate : {44100.0, 48000.0}) {
+        const check::Scope scope("at " + std::to_string(static_cast<int>(sampleRate)) + " Hz");
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(sampleRate, kBlockFrames));
+
+        StereoBlock block;
+        float peak = 0.0f;
+        for (int i = 0; i < 8; ++i) {
+            block.NextSine(sampleRate);
+            REQUIRE(plugin.Process(block.inputs, block.outputs, kBlockFrames) == V3_OK);
+            REQUIRE(block.OutputIsFinite());
+            peak = std::max(peak, block.OutputPeak());
+        }
+        // The default curve lets the sine through.
+        CHECK(peak > 0.25f);
+
+        ParamChanges changes;
+        AddDryAtMinus6Db(changes, plugin);
+        block.NextSine(sampleRate);
+        REQUIRE(plugin.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+
+        CHECK(plugin.Close());
+    }
+}
+
+void StateRoundTripsThroughStreamsInPieces(const std::string& path)
+{
+    Vst3Module module(path);
+    const std::string theme = LongThemeText();
+
+    std::vector<char> saved;
+    {
+        Vst3Plugin source(module);
+        REQUIRE(source.Start(48000.0, kBlockFrames));
+        StereoBlock block;
+        block.NextSine(48000.0);
+        ParamChanges changes;
+        AddDryAtMinus6Db(changes, source);
+        REQUIRE(source.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
+
+        MemoryStream first;
+        REQUIRE(source.SaveState(first) == V3_OK);
+        MemoryStream withTheme({}, WithStateText(first.Bytes(), "theme", theme));
+        REQUIRE(source.LoadState(withTheme) == V3_OK);
+        MemoryStream whole;
+        REQUIRE(source.SaveState(whole) == V3_OK);
+        saved = whole.Bytes();
+        REQUIRE(Contains(saved, theme));
+
+        struct Pacing {
+            const char* name;
+            std::vector<int32_t> pieces;
+        };
+        const Pacing pacings[] = {
+            {"whole", {}},
+            {"17 bytes at a time", {17}},
+            {"uneven pieces", {1, 300, 17, 2, 64}},
+        };
+        for (const Pacing& pacing : pacings) {
+            const check::Scope scope(std::string("stream giving and taking ") + pacing.name);
+
+            MemoryStream written(pacing.pieces);
+            CHECK(source.SaveState(written) == V3_OK);
+            CHECK(written.Bytes() == saved);
+
+            ComponentHandler handler;
+            Vst3Plugin restored(module);
+            v3_cpp_obj(restored.Controller())->set_component_handler(restored.Controller(), handler.Handle());
+            MemoryStream read(pacing.pieces, saved);
+            CHECK(restored.LoadState(read) == V3_OK);
+            CHECK(handler.RestartFlags() & V3_RESTART_PARAM_VALUES_CHANGED);
+
+            MemoryStream again;
+            CHECK(restored.SaveState(again) == V3_OK);
+            CHECK(again.Bytes() == saved);
+
+            // The restored parameters reach the sound without any change from the host.
+            REQUIRE(restored.Start(48000.0, kBlockFrames));
+            block.NextSine(48000.0);
+            REQUIRE(restored.Process(block.inputs, block.outputs, kBlockFrames) == V3_OK);
+            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <module binary inside the skorvel.vst3 bundle>\n", argv[0]);
+        return 2;
+    }
+    const std::string path = argv[1];
+    return check::RunAll({
+        {"entry, factory and class info", [&] { EntryFactoryAndClassInfo(path); }},
+        {"stereo buses and the seven parameters", [&] { StereoBusesAndTheSevenParameters(path); }},
+        {"processes a sine; parameter changes reach the sound",
+         [&] { ProcessesAndParameterChangesReachTheSound(path); }},
+        {"state round trip through streams in pieces", [&] { StateRoundTripsThroughStreamsInPieces(path); }},
+    });
+}
