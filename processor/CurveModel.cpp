@@ -21,53 +21,138 @@ CurvePoints DefaultCurve()
     return points;
 }
 
-float TensionCurve(float t, float tension)
-{
-    const float s = std::clamp(tension, -1.0f, 1.0f);
-    float k = 0.5f + 0.5f * s;
-    k = std::min(k, 0.999f);
-    k = std::max(k, 1.0f - 0.999f);
-    if (std::fabs(k - 0.5f) < 0.000001f)
-        return t;
-    const float a = 2.0f * std::log(k / (1.0f - k));
-    if (std::fabs(a) < 0.000001f)
-        return t;
-    return (1.0f - std::exp(-a * t)) / (1.0f - std::exp(-a));
-}
-
-float CurveTableInput(std::size_t i)
-{
-    return (2.0f * static_cast<float>(i)) / static_cast<float>(kCurveTableSize - 1) - 1.0f;
-}
-
 namespace {
 
-float SegmentValue(const CurvePoint& a, const CurvePoint& b, float x)
+// What a tension value fixes of its segment's bend, so that a table build evaluates the
+// logarithm and one exponential once per segment instead of once per entry.
+struct Bend {
+    bool straight;
+    float a;
+    float denominator;
+
+    explicit Bend(float tension)
+    {
+        const float s = std::clamp(tension, -1.0f, 1.0f);
+        float k = 0.5f + 0.5f * s;
+        k = std::min(k, 0.999f);
+        k = std::max(k, 1.0f - 0.999f);
+        a = 0.0f;
+        denominator = 1.0f;
+        straight = std::fabs(k - 0.5f) < 0.000001f;
+        if (straight)
+            return;
+        a = 2.0f * std::log(k / (1.0f - k));
+        straight = std::fabs(a) < 0.000001f;
+        if (!straight)
+            denominator = 1.0f - std::exp(-a);
+    }
+
+    float operator()(float t) const { return straight ? t : (1.0f - std::exp(-a * t)) / denominator; }
+};
+
+struct Segment {
+    float x0, x1, y0, rise, width;
+    bool vertical;
+    Bend bend;
+
+    Segment(const CurvePoint& from, const CurvePoint& to)
+        : x0(from.pos.x), x1(to.pos.x), y0(from.pos.y), rise(to.pos.y - from.pos.y),
+          width(to.pos.x - from.pos.x), vertical(std::fabs(width) < 1e-12f), bend(from.tension)
+    {
+    }
+
+    float At(float x) const
+    {
+        if (vertical)
+            return y0;
+        const float u = std::clamp((x - x0) / width, 0.0f, 1.0f);
+        return y0 + rise * bend(u);
+    }
+};
+
+bool AscendingInX(const CurvePoints& points)
 {
-    const float d = b.pos.x - a.pos.x;
-    if (std::fabs(d) < 1e-12f)
-        return a.pos.y;
-    const float u = std::clamp((x - a.pos.x) / d, 0.0f, 1.0f);
-    const float v = TensionCurve(u, a.tension);
-    return a.pos.y + (b.pos.y - a.pos.y) * v;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        if (!(points[k].pos.x <= points[k + 1].pos.x))
+            return false;
+    }
+    return true;
 }
 
-float CurveValue(const CurvePoints& points, float x)
+constexpr CurveTable MakeInputGrid()
+{
+    CurveTable grid{};
+    for (std::size_t i = 0; i < kCurveTableSize; ++i)
+        grid[i] = CurveTableInput(i);
+    return grid;
+}
+constexpr CurveTable kInputGrid = MakeInputGrid();
+
+// For a list in ascending x, each segment's entries form one run of the table: filling run
+// after run gives the entries that the search from the start of the list gives, with the
+// segment's constants and branches settled once per run.
+void FillAscending(CurveTable& table, const CurvePoints& points)
+{
+    const float firstX = points.front().pos.x;
+    const float lastX = points.back().pos.x;
+    std::size_t i = 0;
+    for (; i < kCurveTableSize && kInputGrid[i] <= firstX; ++i)
+        table[i] = points.front().pos.y;
+    for (std::size_t k = 0; k + 1 < points.size() && i < kCurveTableSize; ++k) {
+        const Segment segment(points[k], points[k + 1]);
+        const float end = std::min(segment.x1, std::nextafter(lastX, -2.0f));
+        std::size_t runEnd = i;
+        while (runEnd < kCurveTableSize && kInputGrid[runEnd] <= end)
+            ++runEnd;
+        if (segment.vertical) {
+            std::fill(table.begin() + static_cast<std::ptrdiff_t>(i),
+                      table.begin() + static_cast<std::ptrdiff_t>(runEnd), segment.y0);
+        } else if (segment.bend.straight) {
+            for (; i < runEnd; ++i) {
+                const float u = std::clamp((kInputGrid[i] - segment.x0) / segment.width, 0.0f, 1.0f);
+                table[i] = segment.y0 + segment.rise * u;
+            }
+        } else {
+            for (; i < runEnd; ++i) {
+                const float u = std::clamp((kInputGrid[i] - segment.x0) / segment.width, 0.0f, 1.0f);
+                table[i] = segment.y0 + segment.rise * segment.bend(u);
+            }
+        }
+        i = runEnd;
+    }
+    for (; i < kCurveTableSize; ++i)
+        table[i] = points.back().pos.y;
+}
+
+void FillAnyOrder(CurveTable& table, const CurvePoints& points)
 {
     const CurvePoint& first = points.front();
     const CurvePoint& last = points.back();
-    if (x <= first.pos.x)
-        return first.pos.y;
-    if (x >= last.pos.x)
-        return last.pos.y;
-    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-        if (points[k].pos.x <= x && x <= points[k + 1].pos.x)
-            return SegmentValue(points[k], points[k + 1], x);
+    for (std::size_t i = 0; i < kCurveTableSize; ++i) {
+        const float x = kInputGrid[i];
+        float y = 0.0f; // only a list out of x order leaves entries no segment covers
+        if (x <= first.pos.x) {
+            y = first.pos.y;
+        } else if (x >= last.pos.x) {
+            y = last.pos.y;
+        } else {
+            for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+                if (points[k].pos.x <= x && x <= points[k + 1].pos.x) {
+                    y = Segment(points[k], points[k + 1]).At(x);
+                    break;
+                }
+            }
+        }
+        table[i] = y;
     }
-    return 0.0f; // only a list out of x order leaves gaps
 }
 
 } // namespace
+
+float TensionCurve(float t, float tension)
+{
+    return Bend(tension)(t);
+}
 
 void RebuildCurveTable(CurveTable& table, const CurvePoints& points)
 {
@@ -77,8 +162,10 @@ void RebuildCurveTable(CurveTable& table, const CurvePoints& points)
         table.fill(points.front().pos.y);
         return;
     }
-    for (std::size_t i = 0; i < kCurveTableSize; ++i)
-        table[i] = CurveValue(points, CurveTableInput(i));
+    if (AscendingInX(points))
+        FillAscending(table, points);
+    else
+        FillAnyOrder(table, points);
 
     const float centre = (table[kCurveTableSize / 2 - 1] + table[kCurveTableSize / 2]) * 0.5f;
     for (float& entry : table)

@@ -17,7 +17,10 @@ CurvePoints DefaultCurve();
 float TensionCurve(float t, float tension);
 
 // Input value that table entry i stands for: -1 at entry 0, +1 at the last entry.
-float CurveTableInput(std::size_t i);
+constexpr float CurveTableInput(std::size_t i)
+{
+    return (2.0f * static_cast<float>(i)) / static_cast<float>(kCurveTableSize - 1) - 1.0f;
+}
 
 // Samples the curve into the table. An empty list leaves the table as it was.
 void RebuildCurveTable(CurveTable& table, const CurvePoints& points);

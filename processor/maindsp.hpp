@@ -36,7 +36,6 @@ public:
     // copy of its record; the next block takes the newest one. Main thread only.
     void PublishUiData(std::shared_ptr<const UIData> snapshot);
 
-protected:
     const char* getLabel() const override { return DISTRHO_PLUGIN_NAME; }
     const char* getMaker() const override { return DISTRHO_PLUGIN_BRAND; }
     const char* getLicense() const override { return ""; }

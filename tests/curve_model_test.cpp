@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -124,6 +126,61 @@ TEST(CurveModel, UnsortedListStillFillsTheTable)
     EXPECT_NEAR(t[2047], -0.8f, 1e-7f);
     const float x = CurveTableInput(1800);
     EXPECT_NEAR(t[1800], 0.4f - (x + 0.5f) / 1.5f - 0.2f, 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+// The table entry by the plain definition: the first segment that covers x, searched from
+// the start of the list for every entry.
+float EntryByDefinition(const CurvePoints& points, size_t i)
+{
+    const float x = CurveTableInput(i);
+    if (x <= points.front().pos.x)
+        return points.front().pos.y;
+    if (x >= points.back().pos.x)
+        return points.back().pos.y;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const CurvePoint& a = points[k];
+        const CurvePoint& b = points[k + 1];
+        if (a.pos.x <= x && x <= b.pos.x) {
+            const float d = b.pos.x - a.pos.x;
+            if (std::fabs(d) < 1e-12f)
+                return a.pos.y;
+            const float u = std::clamp((x - a.pos.x) / d, 0.0f, 1.0f);
+            return a.pos.y + (b.pos.y - a.pos.y) * TensionCurve(u, a.tension);
+        }
+    }
+    return 0.0f;
+}
+
+TEST(CurveModel, TableMatchesTheDefinitionBitForBit)
+{
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int round = 0; round < 200; ++round) {
+        CurvePoints points(2 + round % 16);
+        for (CurvePoint& p : points) {
+            p.pos = {unit(random), unit(random)};
+            p.tension = round % 3 == 0 ? 0.0f : 1.2f * unit(random);
+        }
+        if (round % 4 != 3) { // mostly ascending as the editor keeps it, with shared x now and then
+            std::sort(points.begin(), points.end(),
+                      [](const CurvePoint& a, const CurvePoint& b) { return a.pos.x < b.pos.x; });
+            points.front().pos.x = -1.0f;
+            points.back().pos.x = 1.0f;
+            if (round % 5 == 0 && points.size() > 3)
+                points[2].pos.x = points[1].pos.x;
+        }
+        CurveTable expected{};
+        for (size_t i = 0; i < kCurveTableSize; ++i)
+            expected[i] = EntryByDefinition(points, i);
+        const float centre = (expected[1023] + expected[1024]) * 0.5f;
+        for (float& e : expected)
+            e -= centre;
+        ASSERT_EQ(Build(points), expected) << "round " << round;
+    }
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// The audio callback must not touch the heap once it is warmed up and no curve arrives.
+#include "ProcessorHarness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+void* Allocate(std::size_t size)
+{
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+TEST(Allocation, SteadyStateRunAllocatesNothing)
+{
+    ProcessorHarness p;
+    p.Exporter().activate();
+    std::vector<float> in(4096, 0.3f), left(4096), right(4096);
+    const float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {left.data(), right.data()};
+    p->run(ins, outs, 4096); // first use sizes the scratch buffers
+
+    gCounting = true;
+    for (uint32_t frames : {1u, 17u, 64u, 150u, 2027u, 4096u, 0u, 333u})
+        p->run(ins, outs, frames);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The three named states: defaults, current texts and what a restore accepts.
+#include "Json.hpp"
+#include "ProcessorHarness.hpp"
+#include "Theme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Get(ProcessorHarness& p, const char* key) { return p->getState(key).buffer(); }
+
+std::string PointsText(std::uint64_t version, const CurvePoints& points)
+{
+    return json::Write(PointsState{version, points});
+}
+
+CurvePoint At(float x, float y)
+{
+    CurvePoint p{};
+    p.pos = {x, y};
+    return p;
+}
+
+void RunBlock(ProcessorHarness& p)
+{
+    std::vector<float> silence(16, 0.0f);
+    p.Run(silence, silence);
+}
+
+TEST(States, DeclaredDefaults)
+{
+    ProcessorHarness p;
+    auto& e = p.Exporter();
+    const char* keys[] = {"points", "theme", "scale"};
+    const std::string defaults[] = {PointsText(0, DefaultCurve()), DefaultThemeText(), "1"};
+    for (uint32_t i = 0; i < kStateCount; ++i) {
+        EXPECT_STREQ(e.getStateKey(i).buffer(), keys[i]);
+        EXPECT_EQ(e.getStateDefaultValue(i).buffer(), defaults[i]);
+        EXPECT_EQ(e.getStateHints(i), 0u);
+    }
+}
+
+TEST(States, CurrentTextsAfterCreation)
+{
+    ProcessorHarness p;
+    EXPECT_EQ(Get(p, "points"), PointsText(0, DefaultCurve()));
+    EXPECT_EQ(Get(p, "theme"), "");
+    EXPECT_EQ(Get(p, "scale"), "1");
+    EXPECT_EQ(Get(p, "Points"), "");
+    EXPECT_EQ(Get(p, "other"), "");
+}
+
+TEST(States, ThemeIsKeptByteForByte)
+{
+    ProcessorHarness p;
+    for (const char* text : {"not json at all", "{\"background\":{}}", ""}) {
+        p->setState("theme", text);
+        EXPECT_EQ(Get(p, "theme"), text);
+    }
+}
+
+TEST(States, ScaleTexts)
+{
+    struct Case {
+        const char* text;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"4", "4"}, {" 4", "4"}, {"", "4"}, {"\n\t7", "7"}, {"-3", "-3"}, {"12", "12"},
+        {"x", "12"}, {"2 and more", "2"},
+    };
+    ProcessorHarness p;
+    for (const Case& c : cases) {
+        p->setState("scale", c.text);
+        EXPECT_EQ(Get(p, "scale"), c.after) << '"' << c.text << '"';
+    }
+}
+
+TEST(States, PointsAcceptance)
+{
+    ProcessorHarness p;
+    const std::string five = PointsText(5, {At(-1, 0.2f), At(1, 0.4f)});
+
+    p->setState("points", PointsText(0, DefaultCurve()).c_str());
+    EXPECT_FALSE(p->stagedPointsReady) << "the version in force is not taken again";
+
+    p->setState("points", five.c_str());
+    EXPECT_TRUE(p->stagedPointsReady);
+    EXPECT_EQ(p->pointsVersion, 5u);
+    EXPECT_EQ(Get(p, "points"), five) << "a waiting set is reported with its version";
+    p->stagedPointsReady = false;
+    p->setState("points", five.c_str());
+    EXPECT_FALSE(p->stagedPointsReady) << "the same version again changes nothing";
+    p->stagedPointsReady = true;
+    RunBlock(p);
+    EXPECT_EQ(Get(p, "points"), five);
+
+    const char* refused[] = {
+        "",
+        R"({"version":6,"points":[{"id":1,"extra":true}]})",
+        R"({"version":6,"points":[{"id":1},]})",
+        R"({"version":-6})",
+        "[]",
+    };
+    for (const char* text : refused) {
+        p->setState("points", text);
+        EXPECT_FALSE(p->stagedPointsReady) << text;
+        EXPECT_EQ(p->pointsVersion, 5u) << text;
+    }
+}
+
+TEST(States, AnEmptyListInForceAcceptsAnyVersion)
+{
+    ProcessorHarness p;
+    p->setState("points", R"({"version":3,"points":[]})");
+    RunBlock(p);
+    EXPECT_TRUE(p->points.empty());
+    p->setState("points", PointsText(3, {At(0, 0.5f)}).c_str());
+    EXPECT_TRUE(p->stagedPointsReady);
+    RunBlock(p);
+    EXPECT_EQ(p->points.size(), 1u);
+}
+
+TEST(States, UnknownKeysChangeNothing)
+{
+    ProcessorHarness p;
+    p->setState("Points", PointsText(9, {}).c_str());
+    p->setState("SCALE", "5");
+    EXPECT_FALSE(p->stagedPointsReady);
+    EXPECT_EQ(Get(p, "scale"), "1");
+}
+
+} // namespace
