@@ -51,6 +51,8 @@ struct ByteSource {
         uint64_t n = std::min<uint64_t>(size, self->data->size() - self->position);
         if (self->maxRead)
             n = std::min(n, self->maxRead);
+        if (n == 0)
+            return 0; // an empty vector's data() may be null, which memcpy must not get
         std::memcpy(buffer, self->data->data() + self->position, n);
         self->position += n;
         return static_cast<int64_t>(n);
