@@ -158,11 +158,12 @@ TEST_F(ClapStateTest, RestoredPointsShapeTheNextBlock)
     ASSERT_TRUE(instance.LoadState(restored));
     EXPECT_TRUE(SavedState(instance) == restored);
 
-    const StereoSignal after = instance.ProcessSignal(silence, [] { return 512u; });
-    EXPECT_NE(after.left[16], 0.0f);
-    for (size_t n = 256; n < after.Frames(); ++n) {
-        ASSERT_NEAR(after.left[n], 0.5f, 1e-4f) << n;
-        ASSERT_NEAR(after.right[n], 0.5f, 1e-4f) << n;
+    // Past the resamplers' few frames of delay the curve is heard; their ringing then dies away.
+    const StereoSignal after = instance.ProcessSignal(StereoSignal(1024), [] { return 1024u; });
+    for (size_t n = 16; n < after.Frames(); ++n) {
+        const float tolerance = n < 512 ? 0.1f : 1e-3f;
+        ASSERT_NEAR(after.left[n], 0.5f, tolerance) << n;
+        ASSERT_NEAR(after.right[n], 0.5f, tolerance) << n;
     }
 }
 
