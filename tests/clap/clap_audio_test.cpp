@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -181,6 +182,38 @@ TEST_F(ClapAudioTest, ParameterEventsChangeTheSound)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.check(run(c.changes));
+    }
+}
+
+// What a validator's parameter fuzzing does: random values anywhere in each range, at random
+// frames of random blocks.
+TEST_F(ClapAudioTest, RandomParameterEventsKeepTheAudioClean)
+{
+    ClapInstance instance(module, kPluginId);
+    ASSERT_TRUE(instance.Activate(44100.0, kMaxBlock));
+    std::mt19937 rng(99);
+    const StereoSignal input = HostileSignal();
+    const uint32_t paramCount = instance.Params().count(&instance.Plugin());
+    for (size_t done = 0; done < input.Frames();) {
+        const uint32_t frames = std::min<uint32_t>(std::uniform_int_distribution<uint32_t>(1, 700)(rng),
+                                                   static_cast<uint32_t>(input.Frames() - done));
+        std::vector<ParamChange> changes;
+        for (uint32_t i = 0; i < paramCount; ++i) {
+            clap_param_info_t info{};
+            ASSERT_TRUE(instance.Params().get_info(&instance.Plugin(), i, &info));
+            std::uniform_real_distribution<double> value(info.min_value, info.max_value);
+            const double v = info.flags & CLAP_PARAM_IS_STEPPED ? std::round(value(rng)) : value(rng);
+            changes.push_back({std::uniform_int_distribution<uint32_t>(0, frames - 1)(rng), info.id, v});
+        }
+        std::sort(changes.begin(), changes.end(),
+                  [](const ParamChange& a, const ParamChange& b) { return a.frame < b.frame; });
+
+        StereoSignal out(frames);
+        const float* in[2] = {input.left.data() + done, input.right.data() + done};
+        float* const outs[2] = {out.left.data(), out.right.data()};
+        ASSERT_NE(instance.Process(in, outs, frames, changes), CLAP_PROCESS_ERROR);
+        ASSERT_TRUE(IsCleanAudio(out)) << "block at frame " << done;
+        done += frames;
     }
 }
 
