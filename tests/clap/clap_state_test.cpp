@@ -76,13 +76,9 @@ protected:
     {
         ClapInstance instance(module, kPluginId);
         EXPECT_TRUE(instance.Activate(48000.0));
-        const float silence[16] = {};
-        const float* in[2] = {silence, silence};
-        float out[2][16];
-        float* outs[2] = {out[0], out[1]};
-        instance.Process(in, outs, 16,
-                         {{0, kIn, -3.25}, {0, kOut, 2.5}, {0, kDrive, 7.125}, {0, kMix, 0.3},
-                          {0, kDcFilter, 0}, {0, kClipper, 0}, {0, kSymmetry, 0}});
+        instance.ProcessSignal(StereoSignal(16), [] { return 16u; }, BufferLayout::Separate,
+                               {{0, kIn, -3.25}, {0, kOut, 2.5}, {0, kDrive, 7.125}, {0, kMix, 0.3},
+                                {0, kDcFilter, 0}, {0, kClipper, 0}, {0, kSymmetry, 0}});
         KitTexts texts = SplitKitStream(SavedState(instance));
         std::string theme = "{\"background\":{\"r\":0.25,\"g\":0.5,\"b\":1,\"a\":1},\"name\":\"\xfe\"";
         while (theme.size() < 1500)
