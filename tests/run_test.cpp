@@ -76,7 +76,7 @@ TEST(Run, DefaultCurveIsTheResamplerChainAlone)
         d[0] = down[0].process_sample(&q[0]);
         d[1] = down[0].process_sample(&q[2]);
         const float chain = down[1].process_sample(d);
-        if (n >= 256) {
+        if (n >= 512) { // past the fade-in and the filters' ringing after it
             ASSERT_NEAR(out[n], chain, 2e-5f) << n;
         }
     }
