@@ -51,6 +51,8 @@ struct ByteSource {
         uint64_t n = std::min<uint64_t>(size, self->data->size() - self->position);
         if (self->maxRead)
             n = std::min(n, self->maxRead);
+        if (n == 0)
+            return 0; // an empty vector's data() may be null, which memcpy must not get
         std::memcpy(buffer, self->data->data() + self->position, n);
         self->position += n;
         return static_cast<int64_t>(n);
@@ -175,6 +177,33 @@ clap_process_status ClapInstance::Process(const float* const in[2], float* const
     process.out_events = &outEvents;
     steadyTime += frames;
     return plugin->process(plugin, &process);
+}
+
+StereoSignal ClapInstance::ProcessSignal(const StereoSignal& input, const std::function<uint32_t()>& nextBlock,
+                                         BufferLayout layout, const std::vector<ParamChange>& changes)
+{
+    StereoSignal output(input.Frames());
+    // In place, the plug-in reads and writes the same memory: start it off as the input.
+    std::vector<float> inLeft = input.left;
+    std::vector<float> inRight = input.right;
+    float* outLeft = layout == BufferLayout::InPlace ? inLeft.data() : output.left.data();
+    float* outRight = layout == BufferLayout::InPlace ? inRight.data() : output.right.data();
+
+    for (size_t done = 0; done < input.Frames();) {
+        const auto frames = static_cast<uint32_t>(std::min<size_t>(nextBlock(), input.Frames() - done));
+        if (frames == 0)
+            throw std::invalid_argument("empty block");
+        const float* in[2] = {inLeft.data() + done, inRight.data() + done};
+        float* const out[2] = {outLeft + done, outRight + done};
+        if (Process(in, out, frames, done == 0 ? changes : std::vector<ParamChange>{}) == CLAP_PROCESS_ERROR)
+            throw std::runtime_error("process failed");
+        done += frames;
+    }
+    if (layout == BufferLayout::InPlace) {
+        output.left = std::move(inLeft);
+        output.right = std::move(inRight);
+    }
+    return output;
 }
 
 double ClapInstance::ParamValue(clap_id id) const

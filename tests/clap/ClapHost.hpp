@@ -9,6 +9,7 @@
 #include "clap/plugin-factory.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ struct StreamPacing {
     uint64_t maxRead = 0;
 };
 
+struct StereoSignal {
+    std::vector<float> left;
+    std::vector<float> right;
+
+    explicit StereoSignal(size_t frames = 0) : left(frames), right(frames) {}
+    size_t Frames() const { return left.size(); }
+    bool operator==(const StereoSignal&) const = default;
+};
+
+enum class BufferLayout { Separate, InPlace };
+
 class ClapInstance {
 public:
     ClapInstance(const ClapModule& module, const char* pluginId);
@@ -57,6 +69,12 @@ public:
     // Processes one block; in and out may be the same buffers (in-place processing).
     clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
                                 const std::vector<ParamChange>& changes = {});
+
+    // Runs a whole signal through in consecutive blocks of nextBlock() frames (the last one
+    // cut to what is left); the changes go with the first block.
+    StereoSignal ProcessSignal(const StereoSignal& input, const std::function<uint32_t()>& nextBlock,
+                               BufferLayout layout = BufferLayout::Separate,
+                               const std::vector<ParamChange>& changes = {});
 
     double ParamValue(clap_id id) const;
     bool SaveState(std::vector<uint8_t>& data, StreamPacing pacing = {}) const;

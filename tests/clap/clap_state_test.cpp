@@ -1,0 +1,166 @@
+// Saving and restoring the built module's state the way hosts do: in pieces, into fresh
+// instances, from damaged streams, and with a curve that must reach the audio.
+#include "ClapHost.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kPluginId = "quillmoth.skorvellite";
+enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
+
+// The kit's stream: NUL-terminated texts (section markers, then key and value pairs) closed
+// by a 0xFE byte and a NUL.
+using KitTexts = std::vector<std::string>;
+
+KitTexts SplitKitStream(const std::vector<uint8_t>& stream)
+{
+    KitTexts texts;
+    std::string text;
+    for (uint8_t byte : stream) {
+        if (byte == 0xFE && text.empty())
+            return texts;
+        if (byte == 0) {
+            texts.push_back(std::move(text));
+            text.clear();
+        } else {
+            text.push_back(static_cast<char>(byte));
+        }
+    }
+    throw std::runtime_error("kit stream without its end mark");
+}
+
+std::vector<uint8_t> JoinKitStream(const KitTexts& texts)
+{
+    std::vector<uint8_t> stream;
+    for (const std::string& text : texts) {
+        stream.insert(stream.end(), text.begin(), text.end());
+        stream.push_back(0);
+    }
+    stream.push_back(0xFE);
+    stream.push_back(0);
+    return stream;
+}
+
+std::string& StateText(KitTexts& texts, const std::string& key)
+{
+    const auto begin = std::find(texts.begin(), texts.end(), "__dpf_state_begin__");
+    const auto end = std::find(begin, texts.end(), "__dpf_state_end__");
+    for (auto it = begin + 1; it < end - 1; it += 2) {
+        if (*it == key)
+            return *(it + 1);
+    }
+    throw std::runtime_error("no state " + key);
+}
+
+std::vector<uint8_t> SavedState(const ClapInstance& instance)
+{
+    std::vector<uint8_t> data;
+    if (!instance.SaveState(data))
+        throw std::runtime_error("save failed");
+    return data;
+}
+
+class ClapStateTest : public ::testing::Test {
+protected:
+    ClapModule module{SKORVEL_CLAP_PATH};
+
+    // Every parameter off its default, and a theme text long enough to span many reads that
+    // holds the stream's end mark byte (the processor keeps any theme text as it is).
+    std::vector<uint8_t> UnusualState()
+    {
+        ClapInstance instance(module, kPluginId);
+        EXPECT_TRUE(instance.Activate(48000.0));
+        instance.ProcessSignal(StereoSignal(16), [] { return 16u; }, BufferLayout::Separate,
+                               {{0, kIn, -3.25}, {0, kOut, 2.5}, {0, kDrive, 7.125}, {0, kMix, 0.3},
+                                {0, kDcFilter, 0}, {0, kClipper, 0}, {0, kSymmetry, 0}});
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        std::string theme = "{\"background\":{\"r\":0.25,\"g\":0.5,\"b\":1,\"a\":1},\"name\":\"\xfe\"";
+        while (theme.size() < 1500)
+            theme += ",\"entry" + std::to_string(theme.size()) + "\":{\"r\":0.09411765,\"g\":0,\"b\":0,\"a\":1}";
+        StateText(texts, "theme") = theme + "}";
+        return JoinKitStream(texts);
+    }
+};
+
+TEST_F(ClapStateTest, StateSurvivesAnyStreamPacing)
+{
+    const std::vector<uint8_t> state = UnusualState();
+    const StreamPacing pacings[] = {{0, 0}, {17, 23}, {1, 1}, {1000, 511}, {511, 512}};
+    for (const StreamPacing& pacing : pacings) {
+        SCOPED_TRACE(::testing::Message() << pacing.maxWrite << " bytes per write, " << pacing.maxRead
+                                          << " per read");
+        ClapInstance instance(module, kPluginId);
+        ASSERT_TRUE(instance.LoadState(state, pacing));
+        EXPECT_EQ(instance.ParamValue(kDrive), 7.125);
+        EXPECT_EQ(instance.ParamValue(kClipper), 0.0);
+        std::vector<uint8_t> saved;
+        ASSERT_TRUE(instance.SaveState(saved, pacing));
+        EXPECT_TRUE(saved == state);
+    }
+}
+
+TEST_F(ClapStateTest, StreamsThatHoldNoStateAreRefusedAndChangeNothing)
+{
+    std::vector<uint8_t> randomMegabyte(1 << 20);
+    std::mt19937 rng(20240611);
+    std::generate(randomMegabyte.begin(), randomMegabyte.end(),
+                  [&] { return static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng)); });
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> stream;
+        StreamPacing pacing;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"random", randomMegabyte, {}},
+        {"random, 23 bytes per read", randomMegabyte, {0, 23}},
+    };
+
+    const std::vector<uint8_t> state = UnusualState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClapInstance instance(module, kPluginId);
+        ASSERT_TRUE(instance.LoadState(state));
+        EXPECT_FALSE(instance.LoadState(c.stream, c.pacing));
+        EXPECT_TRUE(SavedState(instance) == state);
+    }
+}
+
+// A restored curve replaces the one in force at the next block, without waiting for a fade.
+TEST_F(ClapStateTest, RestoredPointsShapeTheNextBlock)
+{
+    ClapInstance instance(module, kPluginId);
+    ASSERT_TRUE(instance.Activate(48000.0));
+    const StereoSignal silence(512);
+    const std::vector<ParamChange> plainWet = {{0, kDcFilter, 0}, {0, kClipper, 0}};
+    const StereoSignal before =
+        instance.ProcessSignal(silence, [] { return 512u; }, BufferLayout::Separate, plainWet);
+    ASSERT_TRUE(before == silence);
+
+    // One point: a constant curve at 0.5, so silence in gives 0.5 out. The version differs from
+    // the default curve's 0, which is in force.
+    const std::string constantCurve =
+        R"({"version":7,"points":[{"id":1,"pos":{"x":0,"y":0.5},"tension":0,"xLocked":false,)"
+        R"("highlighted":false,"isMirror":false,"dotScreen":{"x":0,"y":0},"highlightedCurve":false}]})";
+    KitTexts texts = SplitKitStream(SavedState(instance));
+    StateText(texts, "points") = constantCurve;
+    const std::vector<uint8_t> restored = JoinKitStream(texts);
+    ASSERT_TRUE(instance.LoadState(restored));
+    EXPECT_TRUE(SavedState(instance) == restored);
+
+    // Past the resamplers' few frames of delay the curve is heard; their ringing then dies away.
+    const StereoSignal after = instance.ProcessSignal(StereoSignal(1024), [] { return 1024u; });
+    for (size_t n = 16; n < after.Frames(); ++n) {
+        const float tolerance = n < 512 ? 0.1f : 1e-3f;
+        ASSERT_NEAR(after.left[n], 0.5f, tolerance) << n;
+        ASSERT_NEAR(after.right[n], 0.5f, tolerance) << n;
+    }
+}
+
+} // namespace
