@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -130,6 +131,24 @@ TEST_F(ClapStateTest, StreamsThatHoldNoStateAreRefusedAndChangeNothing)
         EXPECT_FALSE(instance.LoadState(c.stream, c.pacing));
         EXPECT_TRUE(SavedState(instance) == state);
     }
+}
+
+// Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.
+TEST_F(ClapStateTest, StateSurvivesADecimalCommaLocale)
+{
+    const std::vector<uint8_t> state = UnusualState();
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/setup makes this locale";
+    ClapInstance instance(module, kPluginId);
+    const bool loaded = instance.LoadState(state);
+    const double drive = instance.ParamValue(kDrive);
+    const double mix = instance.ParamValue(kMix);
+    std::vector<uint8_t> saved;
+    instance.SaveState(saved);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(drive, 7.125);
+    EXPECT_EQ(mix, static_cast<double>(0.3f));
+    EXPECT_TRUE(saved == state);
 }
 
 // A restored curve replaces the one in force at the next block, without waiting for a fade.

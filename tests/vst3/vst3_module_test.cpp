@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -339,6 +340,35 @@ void StateRoundTripsThroughStreamsInPieces(const std::string& path)
     }
 }
 
+#ifndef _WIN32
+// Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.
+void StateRestoresUnderADecimalCommaLocale(const std::string& path)
+{
+    Vst3Module module(path);
+    Vst3Plugin source(module);
+    REQUIRE(source.Start(48000.0, kBlockFrames));
+    StereoBlock block;
+    block.NextSine(48000.0);
+    ParamChanges changes;
+    AddDryAtMinus6Db(changes, source);
+    changes.Add(source.ParamId("in"), 0, 16.5 / 26.0); // -3.5 dB
+    REQUIRE(source.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
+    MemoryStream saved;
+    REQUIRE(source.SaveState(saved) == V3_OK);
+
+    REQUIRE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr);
+    Vst3Plugin restored(module);
+    MemoryStream read({}, saved.Bytes());
+    const bool loaded = restored.LoadState(read) == V3_OK;
+    std::setlocale(LC_NUMERIC, "C");
+    CHECK(loaded);
+    REQUIRE(restored.Start(48000.0, kBlockFrames));
+    block.NextSine(48000.0);
+    REQUIRE(restored.Process(block.inputs, block.outputs, kBlockFrames) == V3_OK);
+    CHECK(block.OutputIsInputTimes(std::pow(10.0, -3.5 / 20.0) * kMinus6DbGain));
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,5 +384,8 @@ int main(int argc, char** argv)
         {"processes a sine; parameter changes reach the sound",
          [&] { ProcessesAndParameterChangesReachTheSound(path); }},
         {"state round trip through streams in pieces", [&] { StateRoundTripsThroughStreamsInPieces(path); }},
+#ifndef _WIN32
+        {"state restored under a decimal comma locale", [&] { StateRestoresUnderADecimalCommaLocale(path); }},
+#endif
     });
 }
