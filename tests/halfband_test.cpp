@@ -248,16 +248,23 @@ protected:
     static constexpr int kSamples = 200000;
 
     float sample() { return std::ldexp(unit(rng), octave(rng)); }
+
+    // Two pairs of objects, one for the stereo call and one for the per-channel calls.
+    template <class Resampler>
+    void Prepare(Resampler (&stereo)[2], Resampler (&scalar)[2]) const
+    {
+        stereo[0].set_coefs(leftCoefs.data());
+        scalar[0].set_coefs(leftCoefs.data());
+        stereo[1].set_coefs(rightCoefs.data());
+        scalar[1].set_coefs(rightCoefs.data());
+    }
 };
 
 TEST_F(StereoMatchesScalar, Upsampling)
 {
     Upsampler2x stereo[2];
     Upsampler2x scalar[2];
-    stereo[0].set_coefs(leftCoefs.data());
-    scalar[0].set_coefs(leftCoefs.data());
-    stereo[1].set_coefs(rightCoefs.data());
-    scalar[1].set_coefs(rightCoefs.data());
+    Prepare(stereo, scalar);
     std::uniform_int_distribution<int> blockLength{1, 300};
     for (int n = 0; n < kSamples;) {
         const int count = blockLength(rng);
@@ -287,10 +294,7 @@ TEST_F(StereoMatchesScalar, Downsampling)
 {
     Downsampler2x stereo[2];
     Downsampler2x scalar[2];
-    stereo[0].set_coefs(leftCoefs.data());
-    scalar[0].set_coefs(leftCoefs.data());
-    stereo[1].set_coefs(rightCoefs.data());
-    scalar[1].set_coefs(rightCoefs.data());
+    Prepare(stereo, scalar);
     std::uniform_int_distribution<int> blockLength{1, 300};
     for (int n = 0; n < kSamples;) {
         const int count = blockLength(rng);

@@ -145,6 +145,21 @@ void AddDryAtMinus6Db(ParamChanges& changes, const Vst3Plugin& plugin)
     changes.Add(plugin.ParamId("out"), 0, kOutMinus6Normalised);
 }
 
+// Starts the plug-in, sets it dry at -6 dB (and "in" when given) in a block, and saves.
+std::vector<char> StateOfDryPlugin(Vst3Plugin& plugin, StereoBlock& block, double inNormalised = -1.0)
+{
+    REQUIRE(plugin.Start(48000.0, kBlockFrames));
+    block.NextSine(48000.0);
+    ParamChanges changes;
+    AddDryAtMinus6Db(changes, plugin);
+    if (inNormalised >= 0.0)
+        changes.Add(plugin.ParamId("in"), 0, inNormalised);
+    REQUIRE(plugin.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
+    MemoryStream saved;
+    REQUIRE(plugin.SaveState(saved) == V3_OK);
+    return saved.Bytes();
+}
+
 // The kit keeps each state in its stream as the key and the text, each ending in a zero byte.
 std::vector<char> WithStateText(const std::vector<char>& stream, const std::string& key, const std::string& text)
 {
@@ -288,16 +303,9 @@ void StateRoundTripsThroughStreamsInPieces(const std::string& path)
     std::vector<char> saved;
     {
         Vst3Plugin source(module);
-        REQUIRE(source.Start(48000.0, kBlockFrames));
         StereoBlock block;
-        block.NextSine(48000.0);
-        ParamChanges changes;
-        AddDryAtMinus6Db(changes, source);
-        REQUIRE(source.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
-
-        MemoryStream first;
-        REQUIRE(source.SaveState(first) == V3_OK);
-        MemoryStream withTheme({}, WithStateText(first.Bytes(), "theme", theme));
+        const std::vector<char> first = StateOfDryPlugin(source, block);
+        MemoryStream withTheme({}, WithStateText(first, "theme", theme));
         REQUIRE(source.LoadState(withTheme) == V3_OK);
         MemoryStream whole;
         REQUIRE(source.SaveState(whole) == V3_OK);
@@ -346,19 +354,12 @@ void StateRestoresUnderADecimalCommaLocale(const std::string& path)
 {
     Vst3Module module(path);
     Vst3Plugin source(module);
-    REQUIRE(source.Start(48000.0, kBlockFrames));
     StereoBlock block;
-    block.NextSine(48000.0);
-    ParamChanges changes;
-    AddDryAtMinus6Db(changes, source);
-    changes.Add(source.ParamId("in"), 0, 16.5 / 26.0); // -3.5 dB
-    REQUIRE(source.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
-    MemoryStream saved;
-    REQUIRE(source.SaveState(saved) == V3_OK);
+    const std::vector<char> saved = StateOfDryPlugin(source, block, 16.5 / 26.0); // in at -3.5 dB
 
     REQUIRE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr);
     Vst3Plugin restored(module);
-    MemoryStream read({}, saved.Bytes());
+    MemoryStream read({}, saved);
     const bool loaded = restored.LoadState(read) == V3_OK;
     std::setlocale(LC_NUMERIC, "C");
     CHECK(loaded);
