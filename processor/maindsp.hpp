@@ -42,7 +42,13 @@ public:
     const char* getMaker() const override { return DISTRHO_PLUGIN_BRAND; }
     const char* getLicense() const override { return ""; }
     uint32_t getVersion() const override { return 1; }
-    int64_t getUniqueId() const override { return d_cconst('S', 'k', 'r', 'v'); }
+    int64_t getUniqueId() const override
+    {
+        constexpr char id[] = DISTRHO_MACRO_AS_STRING(DISTRHO_PLUGIN_UNIQUE_ID);
+        static_assert(sizeof(id) == 5, "the unique ID has four characters");
+        return d_cconst(static_cast<uint8_t>(id[0]), static_cast<uint8_t>(id[1]),
+                        static_cast<uint8_t>(id[2]), static_cast<uint8_t>(id[3]));
+    }
 
     void initParameter(uint32_t index, DISTRHO::Parameter& parameter) override;
     void initState(uint32_t index, DISTRHO::State& state) override;
