@@ -41,6 +41,9 @@ set(DPF_EXAMPLES OFF CACHE BOOL "" FORCE)
 set(DPF_LIBRARIES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${SKORVEL_DPF_DIR}" "${CMAKE_BINARY_DIR}/dpf-build" EXCLUDE_FROM_ALL)
 
+# The kit's drawing library (windows, OpenGL, NanoVG), also for the widgets and their tests.
+dpf__add_dgl_opengl()
+
 # The kit's CMake module has no CLAP target; this follows its VST3 recipe.
 function(skorvel_add_clap NAME)
   dpf__create_dummy_source_list(_no_srcs)
