@@ -49,6 +49,7 @@ function(skorvel_add_clap NAME)
   dpf__create_dummy_source_list(_no_srcs)
   dpf__add_module("${NAME}-clap" ${_no_srcs})
   dpf__add_plugin_main("${NAME}-clap" "clap")
+  dpf__add_ui_main("${NAME}-clap" "clap" TRUE)
   dpf__set_module_export_list("${NAME}-clap" "clap")
   target_link_libraries("${NAME}-clap" PRIVATE "${NAME}-dsp" "${NAME}-ui")
   set_target_properties("${NAME}-clap" PROPERTIES
@@ -66,3 +67,12 @@ function(skorvel_add_static NAME)
   target_include_directories("${NAME}-static" SYSTEM PUBLIC "${DPF_ROOT_DIR}/distrho/src")
   target_link_libraries("${NAME}-static" PUBLIC "${NAME}-dsp")
 endfunction()
+
+# The kit's Linux file dialog asks the desktop portal over D-Bus first and falls back to its
+# own X11 dialog.
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+  target_compile_definitions(dgl-system-libs-definitions INTERFACE HAVE_DBUS)
+  target_link_libraries(dgl-system-libs-definitions INTERFACE PkgConfig::DBUS)
+endif()

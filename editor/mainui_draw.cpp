@@ -1,0 +1,57 @@
+#include "mainui.hpp"
+
+namespace {
+
+void FillRect(NVGcontext* nvg, float x, float y, float w, float h, NVGcolor color)
+{
+    nvgBeginPath(nvg);
+    nvgRect(nvg, x, y, w, h);
+    nvgFillColor(nvg, color);
+    nvgFill(nvg);
+}
+
+void CentredText(NVGcontext* nvg, const char* face, float size, float x, float y, NVGcolor color, const char* text)
+{
+    nvgFontFace(nvg, face);
+    nvgFontSize(nvg, size);
+    nvgFillColor(nvg, color);
+    nvgTextAlign(nvg, NVG_ALIGN_CENTER | NVG_ALIGN_TOP);
+    nvgTextLetterSpacing(nvg, 0.0f);
+    nvgText(nvg, x, y, text, nullptr);
+}
+
+}  // namespace
+
+void SkorvelUI::onNanoDisplay()
+{
+    if (stagedPointsReady) {
+        stagedPointsReady = false;
+        uiData.points = stagedPoints;
+    }
+
+    NVGcontext* nvg = drawContext.nvg;
+    const Theme& theme = drawContext.theme;
+    const float s = scale;
+    const auto width = static_cast<float>(getWidth());
+    const auto height = static_cast<float>(getHeight());
+
+    FillRect(nvg, 0.0f, 0.0f, width, height, theme.background);
+    FillRect(nvg, 0.0f, 0.0f, width, 60.0f * s, theme.headerBackground);
+    CentredText(nvg, "beviet-reg", 18.0f * s, width / 2.0f, 6.0f * s, theme.font, "quillmoth");
+    CentredText(nvg, "beviet-med", 40.0f * s, width / 2.0f, 16.0f * s, theme.font, "skorvel lite");
+
+    // The shadow sits 4 units below the panel; its feather and margin stay 8 pixels at every scale.
+    const NVGpaint shadow = nvgBoxGradient(nvg, 10.0f * s, 74.0f * s, 480.0f * s, 450.0f * s, 15.0f * s, 8.0f,
+                                           theme.shadow, nvgRGBA(0, 0, 0, 0));
+    nvgBeginPath(nvg);
+    nvgRect(nvg, 10.0f * s - 8.0f, 74.0f * s - 8.0f, 480.0f * s + 16.0f, 450.0f * s + 16.0f);
+    nvgFillPaint(nvg, shadow);
+    nvgFill(nvg);
+
+    nvgBeginPath(nvg);
+    nvgRoundedRect(nvg, 10.0f * s, 70.0f * s, 480.0f * s, 450.0f * s, 15.0f * s);
+    nvgFillColor(nvg, theme.subBackground);
+    nvgFill(nvg);
+
+    idleRan = false;
+}
