@@ -8,7 +8,6 @@
 
 namespace {
 
-const void* HostExtension(const clap_host_t*, const char*) { return nullptr; }
 void HostRequest(const clap_host_t*) {}
 
 struct InputEvents {
@@ -24,7 +23,20 @@ struct InputEvents {
     }
 };
 
-bool AcceptOutputEvent(const clap_output_events_t*, const clap_event_header_t*) { return true; }
+bool RecordOutputEvent(const clap_output_events_t* list, const clap_event_header_t* header)
+{
+    auto* recorded = static_cast<std::vector<OutputEvent>*>(list->ctx);
+    if (header->space_id != CLAP_CORE_EVENT_SPACE_ID)
+        return true;
+    if (header->type == CLAP_EVENT_PARAM_VALUE) {
+        const auto* event = reinterpret_cast<const clap_event_param_value_t*>(header);
+        recorded->push_back({header->type, event->param_id, event->value});
+    } else if (header->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || header->type == CLAP_EVENT_PARAM_GESTURE_END) {
+        const auto* event = reinterpret_cast<const clap_event_param_gesture_t*>(header);
+        recorded->push_back({header->type, event->param_id, 0.0});
+    }
+    return true;
+}
 
 struct ByteSink {
     std::vector<uint8_t>* data;
@@ -96,10 +108,29 @@ ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
     host.vendor = "quillmoth";
     host.url = "";
     host.version = "1";
-    host.get_extension = HostExtension;
+    host.get_extension = Extension;
     host.request_restart = HostRequest;
     host.request_process = HostRequest;
     host.request_callback = HostRequest;
+
+
+    hostGui.resize_hints_changed = [](const clap_host_t*) {};
+    hostGui.request_resize = [](const clap_host_t* h, uint32_t width, uint32_t height) {
+        Of(h).requestedWidth = width;
+        Of(h).requestedHeight = height;
+        return true;
+    };
+    hostGui.request_show = [](const clap_host_t*) { return true; };
+    hostGui.request_hide = [](const clap_host_t*) { return true; };
+    hostGui.closed = [](const clap_host_t*, bool) {};
+    hostTimers.register_timer = [](const clap_host_t* h, uint32_t, clap_id* id) {
+        *id = Of(h).nextTimerId++;
+        Of(h).timers.push_back(*id);
+        return true;
+    };
+    hostTimers.unregister_timer = [](const clap_host_t* h, clap_id id) {
+        return std::erase(Of(h).timers, id) == 1;
+    };
 
     plugin = module.Factory().create_plugin(&module.Factory(), &host, pluginId);
     if (plugin == nullptr || !plugin->init(plugin))
@@ -110,6 +141,26 @@ ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
     state = static_cast<const clap_plugin_state_t*>(plugin->get_extension(plugin, CLAP_EXT_STATE));
     if (params == nullptr || audioPorts == nullptr || state == nullptr)
         throw std::runtime_error("missing params, audio-ports or state extension");
+    gui = static_cast<const clap_plugin_gui_t*>(plugin->get_extension(plugin, CLAP_EXT_GUI));
+    timerSupport = static_cast<const clap_plugin_timer_support_t*>(
+        plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
+}
+
+const void* ClapInstance::Extension(const clap_host_t* host, const char* id)
+{
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0)
+        return &Of(host).hostGui;
+    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
+        return &Of(host).hostTimers;
+    return nullptr;
+}
+
+void ClapInstance::RunTimers() const
+{
+    // A timer callback may unregister timers; run over a copy.
+    const std::vector<clap_id> due = timers;
+    for (clap_id id : due)
+        timerSupport->on_timer(plugin, id);
 }
 
 ClapInstance::~ClapInstance()
@@ -157,7 +208,7 @@ clap_process_status ClapInstance::Process(const float* const in[2], float* const
         inputs.events.push_back(event);
     }
     const clap_input_events_t inEvents{&inputs, InputEvents::Size, InputEvents::Get};
-    const clap_output_events_t outEvents{nullptr, AcceptOutputEvent};
+    const clap_output_events_t outEvents{&outputEvents, RecordOutputEvent};
 
     clap_audio_buffer_t inBuffer{};
     inBuffer.data32 = const_cast<float**>(in);

@@ -4,8 +4,10 @@
 
 #include "clap/entry.h"
 #include "clap/ext/audio-ports.h"
+#include "clap/ext/gui.h"
 #include "clap/ext/params.h"
 #include "clap/ext/state.h"
+#include "clap/ext/timer-support.h"
 #include "clap/plugin-factory.h"
 
 #include <cstdint>
@@ -52,6 +54,13 @@ struct StereoSignal {
 
 enum class BufferLayout { Separate, InPlace };
 
+// A parameter value or gesture the plug-in reported in a block's output events.
+struct OutputEvent {
+    uint16_t type;  // CLAP_EVENT_PARAM_VALUE, _GESTURE_BEGIN or _GESTURE_END
+    clap_id id;
+    double value;   // for values only
+};
+
 class ClapInstance {
 public:
     ClapInstance(const ClapModule& module, const char* pluginId);
@@ -62,6 +71,17 @@ public:
     const clap_plugin_t& Plugin() const { return *plugin; }
     const clap_plugin_params_t& Params() const { return *params; }
     const clap_plugin_audio_ports_t& AudioPorts() const { return *audioPorts; }
+    // Null when the module offers no editor.
+    const clap_plugin_gui_t* Gui() const { return gui; }
+
+    // The host's editor timer: runs every registered timer once. Tests call it every 16 ms.
+    void RunTimers() const;
+    size_t TimerCount() const { return timers.size(); }
+    // The size the editor last asked the host for, 0 x 0 before any request.
+    uint32_t RequestedWidth() const { return requestedWidth; }
+    uint32_t RequestedHeight() const { return requestedHeight; }
+    // Everything the plug-in reported since the last call.
+    std::vector<OutputEvent> TakeOutputEvents() { return std::move(outputEvents); }
 
     bool Activate(double sampleRate, uint32_t maxFrames = 4096);
     void Deactivate();
@@ -81,7 +101,19 @@ public:
     bool LoadState(const std::vector<uint8_t>& data, StreamPacing pacing = {}) const;
 
 private:
+    static const void* Extension(const clap_host_t* host, const char* id);
+    static ClapInstance& Of(const clap_host_t* host) { return *static_cast<ClapInstance*>(host->host_data); }
+
     clap_host_t host{};
+    clap_host_gui_t hostGui{};
+    clap_host_timer_support_t hostTimers{};
+    std::vector<clap_id> timers;
+    clap_id nextTimerId = 1;
+    uint32_t requestedWidth = 0;
+    uint32_t requestedHeight = 0;
+    std::vector<OutputEvent> outputEvents;
+    const clap_plugin_gui_t* gui = nullptr;
+    const clap_plugin_timer_support_t* timerSupport = nullptr;
     const clap_plugin_t* plugin = nullptr;
     const clap_plugin_params_t* params = nullptr;
     const clap_plugin_audio_ports_t* audioPorts = nullptr;

@@ -1,6 +1,7 @@
 // Saving and restoring the built module's state the way hosts do: in pieces, into fresh
 // instances, from damaged streams, and with a curve that must reach the audio.
 #include "ClapHost.hpp"
+#include "KitStream.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,58 +15,6 @@ namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
-
-// The kit's stream: NUL-terminated texts (section markers, then key and value pairs) closed
-// by a 0xFE byte and a NUL.
-using KitTexts = std::vector<std::string>;
-
-KitTexts SplitKitStream(const std::vector<uint8_t>& stream)
-{
-    KitTexts texts;
-    std::string text;
-    for (uint8_t byte : stream) {
-        if (byte == 0xFE && text.empty())
-            return texts;
-        if (byte == 0) {
-            texts.push_back(std::move(text));
-            text.clear();
-        } else {
-            text.push_back(static_cast<char>(byte));
-        }
-    }
-    throw std::runtime_error("kit stream without its end mark");
-}
-
-std::vector<uint8_t> JoinKitStream(const KitTexts& texts)
-{
-    std::vector<uint8_t> stream;
-    for (const std::string& text : texts) {
-        stream.insert(stream.end(), text.begin(), text.end());
-        stream.push_back(0);
-    }
-    stream.push_back(0xFE);
-    stream.push_back(0);
-    return stream;
-}
-
-std::string& StateText(KitTexts& texts, const std::string& key)
-{
-    const auto begin = std::find(texts.begin(), texts.end(), "__dpf_state_begin__");
-    const auto end = std::find(begin, texts.end(), "__dpf_state_end__");
-    for (auto it = begin + 1; it < end - 1; it += 2) {
-        if (*it == key)
-            return *(it + 1);
-    }
-    throw std::runtime_error("no state " + key);
-}
-
-std::vector<uint8_t> SavedState(const ClapInstance& instance)
-{
-    std::vector<uint8_t> data;
-    if (!instance.SaveState(data))
-        throw std::runtime_error("save failed");
-    return data;
-}
 
 class ClapStateTest : public ::testing::Test {
 protected:

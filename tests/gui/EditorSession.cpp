@@ -1,0 +1,80 @@
+#include "EditorSession.hpp"
+
+#include <stdexcept>
+#include <thread>
+
+EditorSession::EditorSession(ClapInstance& instance_, X11Screen& screen_) : instance(instance_), screen(screen_)
+{
+    const clap_plugin_gui_t* gui = instance.Gui();
+    const clap_plugin_t* plugin = &instance.Plugin();
+    if (gui == nullptr || !gui->is_api_supported(plugin, CLAP_WINDOW_API_X11, false)
+        || !gui->create(plugin, CLAP_WINDOW_API_X11, false))
+        throw std::runtime_error("the module offers no embedded X11 editor");
+    uint32_t width = 0, height = 0;
+    if (!gui->get_size(plugin, &width, &height))
+        throw std::runtime_error("gui get_size failed");
+    host = screen.CreateHostWindow(width, height);
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = host;
+    if (!gui->set_parent(plugin, &window) || !gui->show(plugin))
+        throw std::runtime_error("gui set_parent or show failed");
+    editor = screen.FirstChild(host);
+    if (editor == 0)
+        throw std::runtime_error("the editor made no window in the host window");
+}
+
+EditorSession::~EditorSession()
+{
+    const clap_plugin_t* plugin = &instance.Plugin();
+    instance.Gui()->hide(plugin);
+    instance.Gui()->destroy(plugin);
+    screen.DestroyWindow(host);
+}
+
+void EditorSession::Tick()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    instance.RunTimers();
+    const auto [width, height] = screen.Size(host);
+    if (instance.RequestedWidth() != 0
+        && (static_cast<uint32_t>(width) != instance.RequestedWidth()
+            || static_cast<uint32_t>(height) != instance.RequestedHeight()))
+        screen.Resize(host, instance.RequestedWidth(), instance.RequestedHeight());
+}
+
+bool EditorSession::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Tick();
+    }
+    return true;
+}
+
+void EditorSession::Click(WindowPoint at)
+{
+    screen.MoveTo(editor, at.x, at.y);
+    Tick();
+    screen.Button(1, true);
+    Tick();
+    screen.Button(1, false);
+    Tick();
+}
+
+void EditorSession::Drag(WindowPoint from, WindowPoint to)
+{
+    constexpr int kSteps = 4;
+    screen.MoveTo(editor, from.x, from.y);
+    Tick();
+    screen.Button(1, true);
+    Tick();
+    for (int step = 1; step <= kSteps; ++step) {
+        screen.MoveTo(editor, from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps);
+        Tick();
+    }
+    screen.Button(1, false);
+    Tick();
+}

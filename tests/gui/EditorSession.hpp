@@ -1,0 +1,41 @@
+// One open editor of a CLAP instance, embedded in a host window on the test's X server and
+// driven by the host's 16 ms timer, which the test runs by hand.
+#pragma once
+
+#include "ClapHost.hpp"
+#include "X11Screen.hpp"
+
+#include <chrono>
+#include <functional>
+
+struct WindowPoint {
+    int x;
+    int y;
+};
+
+class EditorSession {
+public:
+    // Creates, embeds and shows the editor.
+    EditorSession(ClapInstance& instance, X11Screen& screen);
+    // Hides and destroys it, as a host closing the editor does.
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    XWindow EditorWindow() const { return editor; }
+
+    // One host tick: 16 ms, then the timers; a size the editor asked for is given to the host window.
+    void Tick();
+    // Ticks until done() holds, at most for the limit; returns done().
+    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+    // A left click, and a left drag in a few motion steps, each event followed by a tick.
+    void Click(WindowPoint at);
+    void Drag(WindowPoint from, WindowPoint to);
+
+private:
+    ClapInstance& instance;
+    X11Screen& screen;
+    XWindow host = 0;
+    XWindow editor = 0;
+};

@@ -1,0 +1,47 @@
+// The test's own connection to the X server: a host window to embed the editor in, pixels
+// read back from a window, and pointer input sent through XTest as a user's would arrive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WindowImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    void SavePpm(const std::string& path) const;
+};
+
+// Xlib's window id, without Xlib's macros in the tests.
+using XWindow = unsigned long;
+struct _XDisplay;
+
+class X11Screen {
+public:
+    X11Screen();
+    ~X11Screen();
+    X11Screen(const X11Screen&) = delete;
+    X11Screen& operator=(const X11Screen&) = delete;
+
+    XWindow CreateHostWindow(unsigned width, unsigned height);
+    void DestroyWindow(XWindow window);
+    void Resize(XWindow window, unsigned width, unsigned height);
+
+    // The first child of a window, 0 when it has none.
+    XWindow FirstChild(XWindow window);
+    // Width and height of a window as the server has them.
+    std::pair<int, int> Size(XWindow window);
+    bool Viewable(XWindow window);
+    // The window's pixels; it must be viewable.
+    WindowImage Capture(XWindow window);
+
+    // Pointer input at a position inside the window.
+    void MoveTo(XWindow window, int x, int y);
+    void Button(unsigned button, bool press);
+
+private:
+    _XDisplay* display = nullptr;
+};
