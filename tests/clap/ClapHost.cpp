@@ -118,6 +118,8 @@ ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
     hostGui.request_resize = [](const clap_host_t* h, uint32_t width, uint32_t height) {
         Of(h).requestedWidth = width;
         Of(h).requestedHeight = height;
+        if (Of(h).onResizeRequest)
+            Of(h).onResizeRequest(width, height);
         return true;
     };
     hostGui.request_show = [](const clap_host_t*) { return true; };

@@ -80,6 +80,8 @@ public:
     // The size the editor last asked the host for, 0 x 0 before any request.
     uint32_t RequestedWidth() const { return requestedWidth; }
     uint32_t RequestedHeight() const { return requestedHeight; }
+    // What the host does with such a request before it grants it, such as resizing its window.
+    std::function<void(uint32_t width, uint32_t height)> onResizeRequest;
     // Everything the plug-in reported since the last call.
     std::vector<OutputEvent> TakeOutputEvents() { return std::move(outputEvents); }
 

@@ -14,6 +14,7 @@ EditorSession::EditorSession(ClapInstance& instance_, X11Screen& screen_) : inst
     if (!gui->get_size(plugin, &width, &height))
         throw std::runtime_error("gui get_size failed");
     host = screen.CreateHostWindow(width, height);
+    instance.onResizeRequest = [this](uint32_t w, uint32_t h) { screen.Resize(host, w, h); };
     clap_window_t window{};
     window.api = CLAP_WINDOW_API_X11;
     window.x11 = host;
@@ -29,6 +30,7 @@ EditorSession::~EditorSession()
     const clap_plugin_t* plugin = &instance.Plugin();
     instance.Gui()->hide(plugin);
     instance.Gui()->destroy(plugin);
+    instance.onResizeRequest = nullptr;
     screen.DestroyWindow(host);
 }
 
@@ -36,11 +38,6 @@ void EditorSession::Tick()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
     instance.RunTimers();
-    const auto [width, height] = screen.Size(host);
-    if (instance.RequestedWidth() != 0
-        && (static_cast<uint32_t>(width) != instance.RequestedWidth()
-            || static_cast<uint32_t>(height) != instance.RequestedHeight()))
-        screen.Resize(host, instance.RequestedWidth(), instance.RequestedHeight());
 }
 
 bool EditorSession::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)

@@ -1,5 +1,6 @@
 // One open editor of a CLAP instance, embedded in a host window on the test's X server and
-// driven by the host's 16 ms timer, which the test runs by hand.
+// driven by the host's 16 ms timer, which the test runs by hand. The host window takes every
+// size the editor asks for.
 #pragma once
 
 #include "ClapHost.hpp"
@@ -24,7 +25,7 @@ public:
 
     XWindow EditorWindow() const { return editor; }
 
-    // One host tick: 16 ms, then the timers; a size the editor asked for is given to the host window.
+    // One host tick: 16 ms, then the timers.
     void Tick();
     // Ticks until done() holds, at most for the limit; returns done().
     bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));

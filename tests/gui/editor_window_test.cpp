@@ -106,6 +106,7 @@ TEST_F(EditorWindowTest, RestoredThemeShowsAtTheNextFrame)
 TEST_F(EditorWindowTest, ScaleStateResizesTheWindowAtTheNextTick)
 {
     EditorSession editor(instance, screen);
+    ASSERT_TRUE(editor.TickUntil([&] { return Shows(editor, 5, 5, kHeaderColour); }));
     RestoreWith("scale", "5");
     ASSERT_TRUE(editor.TickUntil([&] { return screen.Size(editor.EditorWindow()) == std::make_pair(1000, 1060); }));
     EXPECT_EQ(instance.RequestedWidth(), 1000u);
