@@ -1,0 +1,31 @@
+// Hit tests and scaling shared by the parameter controls. All of them work in window pixels.
+#pragma once
+
+#include "CurvePoint.hpp"
+
+#include <Widget.hpp>
+
+inline vec2 Scaled(vec2 v, float scale)
+{
+    return {v.x * scale, v.y * scale};
+}
+
+inline vec2 EventPosition(const DGL::Widget::MouseEvent& ev)
+{
+    return {static_cast<float>(ev.pos.getX()), static_cast<float>(ev.pos.getY())};
+}
+
+// Bounds included; the margin widens the box on all four sides.
+inline bool InsideBox(vec2 corner, vec2 size, vec2 p, float margin = 0.0f)
+{
+    return p.x >= corner.x - margin && p.x <= corner.x + size.x + margin && p.y >= corner.y - margin &&
+           p.y <= corner.y + size.y + margin;
+}
+
+// A text control has no area until its text has been drawn and measured once.
+inline bool HitsText(vec2 corner, vec2 textSize, vec2 p)
+{
+    return textSize.x != 0.0f && textSize.y != 0.0f && InsideBox(corner, textSize, p);
+}
+
+inline constexpr unsigned kLeftButton = 1;

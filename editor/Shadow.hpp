@@ -1,0 +1,7 @@
+// The soft drop shadow under the editor's panels and boxes: the box's own size, fading out over
+// 8 window pixels at every scale. The caller places the box (usually 4 s below what it shades).
+#pragma once
+
+#include "DrawContext.hpp"
+
+void DrawShadow(const DrawContext& context, float x, float y, float w, float h, float radius);

@@ -1,0 +1,151 @@
+// Saving a theme to a file and loading it back; what a rejected file leaves alone.
+#include "TempFolder.hpp"
+#include "ThemeFileDialogs.hpp"
+#include "ThemeFiles.hpp"
+
+#include "Json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every colour of a theme, the three that files do not carry included.
+std::string Snapshot(const Theme& theme)
+{
+    std::string text = json::Write(ThemeExport(theme));
+    for (const DGL::Color* c : {&theme.headerBackground, &theme.shaperFrame, &theme.shadow})
+        text += json::Write(ThemeExport::color{c->red, c->green, c->blue, c->alpha});
+    return text;
+}
+
+Theme EditedTheme()
+{
+    Theme theme;
+    theme.font = DGL::Color(0.1f, 0.2f, 0.3f, 0.4f);
+    theme.background = DGL::Color(1.0f / 3.0f, 0.7f, 0.0f, 1.0f);
+    theme.knob = DGL::Color(0.123456f, 0.5f, 0.25f, 0.75f);
+    return theme;
+}
+
+class ThemeFile : public testing::Test {
+protected:
+    TempFolder folder;
+    const std::string path = (folder.path / "theme.json").string();
+};
+
+}  // namespace
+
+TEST_F(ThemeFile, SavedThemeLoadsBackBitForBit)
+{
+    WriteFile(path, std::string(5000, 'x'));  // an older, longer file is replaced whole
+    const Theme edited = EditedTheme();
+    SaveThemeFile(path.c_str(), edited);
+    const std::string written = ReadFile(path);
+    EXPECT_EQ(written, json::Write(ThemeExport(edited)));
+    EXPECT_NE(written.back(), '\n');
+
+    Theme loaded;
+    const std::string before = Snapshot(loaded);
+    const auto sent = LoadThemeFile(path.c_str(), loaded);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, written);
+    const ThemeExport a(loaded), b(edited);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    EXPECT_EQ(Snapshot(loaded), Snapshot(edited));
+    EXPECT_NE(Snapshot(loaded), before);
+}
+
+TEST_F(ThemeFile, TextIsSentExactlyAsRead)
+{
+    const std::string pretty = "\n{\r\n  \"font\" : { \"a\": 0.5, \"r\": 0, \"g\": 1, \"b\": 2 },\n"
+                               "  \"background\": {\"r\": -1, \"g\": 0.25, \"b\": 0.5, \"a\": 1}\n}\n\n";
+    WriteFile(path, pretty);
+    Theme theme = EditedTheme();
+    const DGL::Color knobBefore = theme.knob;
+    const auto sent = LoadThemeFile(path.c_str(), theme);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, pretty);
+    EXPECT_EQ(theme.font.rgba[0], 0.0f);
+    EXPECT_EQ(theme.font.rgba[2], 1.0f) << "clamped";
+    EXPECT_EQ(theme.font.alpha, 0.5f);
+    EXPECT_EQ(theme.background.red, 0.0f) << "clamped";
+    EXPECT_EQ(theme.background.green, 0.25f);
+    // A key the file lacks keeps the colour in force, not the default.
+    EXPECT_EQ(std::memcmp(&theme.knob, &knobBefore, sizeof knobBefore), 0);
+}
+
+TEST_F(ThemeFile, RejectedFilesChangeNothing)
+{
+    struct Case {
+        const char* name;
+        const char* text;  // null: nothing at the path
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"whitespace", " \n"},
+        {"not an object", "[1,2]"},
+        {"unknown key after a good one", R"({"background":{"r":0,"g":0,"b":0,"a":1},"Font":{}})"},
+        {"unknown channel", R"({"background":{"r":0,"alpha":1}})"},
+        {"trailing comma", R"({"background":{"r":0,"g":0,"b":0,"a":1},})"},
+        {"null channel", R"({"background":{"r":null}})"},
+        {"cut short", R"({"background":{"r":0,"g")"},
+        {"byte-order mark", "\xEF\xBB\xBF{}"},
+    };
+    for (const Case& c : cases) {
+        if (c.text != nullptr)
+            WriteFile(path, c.text);
+        else
+            fs::remove(path);
+        Theme theme = EditedTheme();
+        const std::string before = Snapshot(theme);
+        EXPECT_EQ(LoadThemeFile(path.c_str(), theme), std::nullopt) << c.name;
+        EXPECT_EQ(Snapshot(theme), before) << c.name;
+    }
+}
+
+TEST_F(ThemeFile, FoldersAndNullPathsAreNoThemes)
+{
+    Theme theme = EditedTheme();
+    const std::string before = Snapshot(theme);
+    EXPECT_EQ(LoadThemeFile(folder.path.string().c_str(), theme), std::nullopt);
+    EXPECT_EQ(LoadThemeFile(nullptr, theme), std::nullopt);
+    EXPECT_EQ(Snapshot(theme), before);
+}
+
+TEST_F(ThemeFile, SavingWhereNoFileCanBeMadeIsSilent)
+{
+    const fs::path nowhere = folder.path / "no such folder" / "theme.json";
+    EXPECT_NO_THROW(SaveThemeFile(nowhere.string().c_str(), Theme()));
+    EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+    EXPECT_NO_THROW(SaveThemeFile(folder.path.string().c_str(), Theme()));
+    EXPECT_TRUE(fs::is_directory(folder.path));
+}
+
+TEST(ThemeFileDialogs, AskForTheRightDialog)
+{
+    const DISTRHO::FileBrowserOptions save = SaveThemeDialogOptions();
+    EXPECT_TRUE(save.saving);
+    EXPECT_STREQ(save.defaultName, "theme.json");
+    EXPECT_EQ(save.startDir, nullptr);
+    EXPECT_STREQ(save.title, "Save Theme");
+
+    const DISTRHO::FileBrowserOptions load = LoadThemeDialogOptions();
+    EXPECT_FALSE(load.saving);
+    EXPECT_EQ(load.defaultName, nullptr);
+    EXPECT_EQ(load.startDir, nullptr);
+    EXPECT_STREQ(load.title, "Load Theme");
+
+    // The optional dialog controls keep the kit's defaults.
+    const DISTRHO::FileBrowserOptions kit;
+    for (const DISTRHO::FileBrowserOptions* o : {&save, &load}) {
+        EXPECT_EQ(o->buttons.listAllFiles, kit.buttons.listAllFiles);
+        EXPECT_EQ(o->buttons.showHidden, kit.buttons.showHidden);
+        EXPECT_EQ(o->buttons.showPlaces, kit.buttons.showPlaces);
+    }
+}

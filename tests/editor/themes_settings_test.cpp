@@ -1,0 +1,169 @@
+// Where the settings file lives and what reading and writing it make of its text.
+#include "Settings.hpp"
+#include "TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or unsets one variable for the test's life and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* variable, std::optional<std::string> value) : name(variable)
+    {
+        if (const char* old = std::getenv(name))
+            saved = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(saved); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+// A temporary HOME without XDG_CONFIG_HOME, so the settings land in <temp>/.config.
+class SettingsFile : public testing::Test {
+protected:
+    TempFolder home;
+    ScopedEnv homeVar{"HOME", home.path.string()};
+    ScopedEnv xdgVar{"XDG_CONFIG_HOME", std::nullopt};
+    const fs::path folder = home.path / ".config" / "quillmoth" / "skorvel_lite";
+    const fs::path file = folder / "config.json";
+};
+
+}  // namespace
+
+TEST(ConfigBase, FollowsTheEnvironment)
+{
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/x/conf", "/h", "/x/conf"},
+        {"/x/conf", std::nullopt, "/x/conf"},
+        {"", "/h", "/h/.config"},
+        {std::nullopt, "/h", "/h/.config"},
+        {std::nullopt, "", ".config"},  // relative to the working folder
+        {"", "", ".config"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(GetConfigBase(), c.expected) << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+    }
+}
+
+TEST(ConfigBase, FailsWithoutHomeOrXdg)
+{
+    for (const std::optional<std::string>& xdgValue : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", xdgValue);
+        ScopedEnv home("HOME", std::nullopt);
+        try {
+            GetConfigBase();
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Could not find config directory");
+        }
+    }
+}
+
+TEST_F(SettingsFile, ConfigFileCreatesTheFolderOnly)
+{
+    EXPECT_EQ(GetConfigFile(), file);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(GetConfigFile(), file) << "an existing folder is no failure";
+}
+
+TEST_F(SettingsFile, ReadingWithoutAFileCreatesTheFolderAndGivesNothing)
+{
+    EXPECT_EQ(ReadScaleSetting(), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SettingsFile, ReadsTheIndexFromTheText)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"3", 3},
+        {"5\n", 5},
+        {"0", 0},
+        {" \t\r\n7", 7},
+        {"3 more", 3},
+        {"", std::nullopt},
+        {"word", 1},
+        {"   ", 1},
+        {"9", 1},
+        {"-1", 1},
+        {"99999999999", 1},
+    };
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        WriteFile(file, c.text);
+        EXPECT_EQ(ReadScaleSetting(), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(SettingsFile, WritesTheBareDigitOverAnyOldText)
+{
+    fs::create_directories(folder);
+    WriteFile(file, "1234567\n");
+    for (const std::int32_t index : {3, 7, 0}) {
+        WriteScaleSetting(index);
+        EXPECT_EQ(ReadFile(file), std::to_string(index));
+        EXPECT_EQ(ReadScaleSetting(), index);
+    }
+}
+
+TEST_F(SettingsFile, WritingCreatesMissingFolders)
+{
+    ScopedEnv xdg("XDG_CONFIG_HOME", (home.path / "not" / "yet").string());
+    WriteScaleSetting(4);
+    EXPECT_EQ(ReadFile(home.path / "not" / "yet" / "quillmoth" / "skorvel_lite" / "config.json"), "4");
+}
+
+TEST_F(SettingsFile, UnusablePlacesAreAbsorbed)
+{
+    // A file where a folder must go, then a folder where the file must go.
+    WriteFile(home.path / ".config", "in the way");
+    EXPECT_EQ(ReadScaleSetting(), std::nullopt);
+    EXPECT_NO_THROW(WriteScaleSetting(3));
+    EXPECT_EQ(ReadFile(home.path / ".config"), "in the way");
+
+    fs::remove(home.path / ".config");
+    fs::create_directories(file);
+    EXPECT_EQ(ReadScaleSetting(), std::nullopt);
+    EXPECT_NO_THROW(WriteScaleSetting(3));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(SettingsFile, NoBaseFolderMeansNothingIsReadOrCreated)
+{
+    ScopedEnv noHome("HOME", std::nullopt);
+    EXPECT_EQ(ReadScaleSetting(), std::nullopt);
+    EXPECT_NO_THROW(WriteScaleSetting(5));
+    EXPECT_TRUE(fs::is_empty(home.path));
+}

@@ -1,0 +1,122 @@
+#include "ScaleDropdown.hpp"
+
+#include "PanelText.hpp"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kWindowHeight = 530.0f;
+
+}  // namespace
+
+ScaleDropdown::ScaleDropdown(const DrawContext& drawContext, float scale)
+    : context(drawContext), box({116.0f, 21.0f}, scale)
+{
+}
+
+void ScaleDropdown::SetScale(float s)
+{
+    box.SetScale(s);
+    Measure();
+}
+
+void ScaleDropdown::Measure()
+{
+    NVGcontext* vg = context.nvg;
+    const float s = box.scale;
+    nvgFontSize(vg, 16.0f * s);
+    nvgFontFace(vg, "beviet-reg");
+    listWidth = 0.0f;
+    listHeight = 0.0f;
+    for (int i = 0; i < kEntries; ++i) {
+        float bounds[4];
+        listWidth = std::max(listWidth, nvgTextBounds(vg, 0.0f, 0.0f, labels[i], nullptr, bounds));
+        labelHeights[i] = bounds[3] - bounds[1];
+        listHeight += labelHeights[i] + 5.0f * s;
+    }
+    measured = true;
+}
+
+void ScaleDropdown::Draw()
+{
+    if (!measured)
+        Measure();
+    NVGcontext* vg = context.nvg;
+    const Theme& theme = context.theme;
+    const float s = box.scale;
+    const float x = box.scaledPos.x;
+    const float y = box.scaledPos.y;
+    const float w = box.scaledSize.x;
+    const float h = box.scaledSize.y;
+
+    nvgBeginPath(vg);
+    nvgRoundedRect(vg, x, y, w, h, 2.0f * s);
+    nvgFillColor(vg, theme.shaperShapeGradStart);
+    nvgFill(vg);
+    DrawPanelText(vg, "beviet-reg", 20.0f * s, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE, theme.font, x + w / 2.0f,
+                  y + h / 2.0f, labels[selectedIndex]);
+    DrawPanelText(vg, "beviet-reg", 16.0f * s, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE, theme.font, x + w / 2.0f,
+                  y + h + 10.0f * s, "scaling");
+
+    if (!open)
+        return;
+    // Only the vertical position is held inside the window; once moved, the list stays there.
+    if (listPos.y + listHeight > kWindowHeight * s)
+        listPos.y = kWindowHeight * s - listHeight;
+    const float left = listPos.x + 5.0f * s;
+    nvgBeginPath(vg);
+    nvgRect(vg, left, listPos.y, listWidth, listHeight);
+    nvgFillColor(vg, theme.hoverBackground);
+    nvgFill(vg);
+    float entryY = listPos.y;
+    for (int i = 0; i < kEntries; ++i) {
+        DrawPanelText(vg, "beviet-reg", 16.0f * s, NVG_ALIGN_CENTER | NVG_ALIGN_TOP, theme.font,
+                      left + listWidth / 2.0f, entryY, labels[i]);
+        entryY += labelHeights[i] + 5.0f * s;
+    }
+}
+
+bool ScaleDropdown::InList(float x, float y) const
+{
+    const float left = listPos.x + 5.0f * box.scale;
+    return x >= left && x <= left + listWidth && y >= listPos.y && y <= listPos.y + listHeight;
+}
+
+// The entries' bands tile the list, so a pointer inside it always lies in one of them.
+int ScaleDropdown::EntryAt(float y) const
+{
+    const float offset = y - listPos.y;
+    float bandEnd = 0.0f;
+    for (int i = 0; i < kEntries - 1; ++i) {
+        bandEnd += labelHeights[i] + 5.0f * box.scale;
+        if (offset <= bandEnd)
+            return i;
+    }
+    return kEntries - 1;
+}
+
+ScaleDropdown::MouseResult ScaleDropdown::OnMouse(const DGL::Widget::MouseEvent& ev)
+{
+    if (disabled || ev.button != 1 || !ev.press)
+        return {};
+    const auto x = static_cast<float>(ev.pos.getX());
+    const auto y = static_cast<float>(ev.pos.getY());
+    if (open && InList(x, y)) {
+        open = false;
+        selectedIndex = EntryAt(y);
+        return {true, true};
+    }
+    if (open) {
+        if (box.Contains(x, y))
+            return {};
+        open = false;
+        return {false, true};
+    }
+    if (box.Contains(x, y)) {
+        open = true;
+        listPos = {x, y};
+        return {false, true};
+    }
+    return {};
+}

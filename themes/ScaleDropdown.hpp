@@ -1,0 +1,46 @@
+// The "scaling" drop-down of the theme panel: the eight editor scales, held as one index.
+#pragma once
+
+#include "DrawContext.hpp"
+#include "ScaledRect.hpp"
+
+#include <Widget.hpp>
+
+#include <array>
+#include <cstdint>
+
+class ScaleDropdown {
+public:
+    struct MouseResult {
+        bool changed = false;  // an entry was picked
+        bool handled = false;  // the press was used
+    };
+
+    static constexpr int kEntries = 8;
+    static constexpr std::array<const char*, kEntries> labels{"50%",  "100%", "125%", "150%",
+                                                              "175%", "200%", "250%", "300%"};
+
+    // The context is copied: the drop-down keeps the palette it was built with, whatever the
+    // editor's theme becomes later.
+    ScaleDropdown(const DrawContext& context, float scale);
+
+    void Draw();
+    MouseResult OnMouse(const DGL::Widget::MouseEvent& ev);
+    void SetScale(float s);
+
+    DrawContext context;
+    ScaledRect box;  // 116 × 21
+    vec2 listPos{0.0f, 0.0f};
+    bool open = false;
+    bool measured = false;
+    std::array<float, kEntries> labelHeights{};
+    float listWidth = 0.0f;
+    float listHeight = 0.0f;
+    bool disabled = false;
+    std::int32_t selectedIndex = 1;  // always 0..7
+
+private:
+    void Measure();
+    bool InList(float x, float y) const;
+    int EntryAt(float y) const;
+};

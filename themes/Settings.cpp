@@ -1,0 +1,84 @@
+#include "Settings.hpp"
+
+#include "Json.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kDefaultScaleIndex = 1;
+constexpr std::int32_t kLastScaleIndex = 7;
+
+}  // namespace
+
+#ifdef _WIN32
+std::filesystem::path GetConfigBase()
+{
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"))
+        return appData;
+    if (const wchar_t* profile = _wgetenv(L"USERPROFILE"))
+        return std::filesystem::path(profile) / "AppData" / "Roaming";
+    throw std::runtime_error("Could not find APPDATA");
+}
+#else
+std::filesystem::path GetConfigBase()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] != '\0')
+        return xdg;
+    // An empty HOME gives a folder relative to the host's working folder.
+    if (const char* home = std::getenv("HOME"))
+        return std::filesystem::path(home) / ".config";
+    throw std::runtime_error("Could not find config directory");
+}
+#endif
+
+std::filesystem::path GetConfigFile()
+{
+    const std::filesystem::path folder = GetConfigBase() / "quillmoth" / "skorvel_lite";
+    std::filesystem::create_directories(folder);
+    return folder / "config.json";
+}
+
+std::optional<std::int32_t> ReadScaleSetting() noexcept
+{
+    try {
+        const std::filesystem::path file = GetConfigFile();
+        if (!std::filesystem::exists(file))
+            return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (text.empty())
+            return std::nullopt;
+        // Whatever does not begin with an integer leaves the default; what follows one is ignored.
+        std::int32_t index = kDefaultScaleIndex;
+        json::Read(index, text);
+        if (index < 0 || index > kLastScaleIndex)
+            return kDefaultScaleIndex;
+        return index;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void WriteScaleSetting(std::int32_t index) noexcept
+{
+    try {
+        std::error_code failed;
+        std::filesystem::create_directories(GetConfigBase(), failed);
+        if (failed)
+            return;
+        const std::filesystem::path file = GetConfigFile();
+        const std::string text = json::Write(index);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return;
+        out << text;
+    } catch (...) {
+    }
+}

@@ -1,0 +1,40 @@
+#include "ThemeFiles.hpp"
+
+#include "Json.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+void SaveThemeFile(const char* path, const Theme& theme) noexcept
+{
+    try {
+        std::ofstream out(path, std::ios::trunc);
+        if (!out)
+            return;
+        out << json::Write(ThemeExport(theme));
+    } catch (...) {
+    }
+}
+
+std::optional<std::string> LoadThemeFile(const char* path, Theme& theme) noexcept
+{
+    try {
+        std::error_code failed;
+        if (path == nullptr || !std::filesystem::exists(path, failed))
+            return std::nullopt;
+        std::ifstream in(path);
+        if (!in)
+            return std::nullopt;
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // A key the file lacks keeps the colour in force.
+        ThemeExport stored(theme);
+        if (json::Read(stored, text))
+            return std::nullopt;
+        theme = stored;
+        return text;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
