@@ -13,13 +13,15 @@ set_target_properties(skorvel_editor_parts PROPERTIES POSITION_INDEPENDENT_CODE 
 dpf_add_plugin(skorvel
   TARGETS vst3
   FILES_DSP processor/maindsp.cpp
-  FILES_UI editor/mainui.cpp editor/mainui_draw.cpp editor/mainui_host.cpp editor/mainui_input.cpp)
+  FILES_UI editor/mainui.cpp editor/mainui_draw.cpp editor/mainui_files.cpp editor/mainui_host.cpp
+           editor/mainui_input.cpp)
 target_include_directories(skorvel PUBLIC "${CMAKE_SOURCE_DIR}/processor")
 # The kit's headers are not held to our warning flags.
 target_include_directories(skorvel SYSTEM PUBLIC "${DPF_ROOT_DIR}/distrho")
 target_link_libraries(skorvel-dsp PUBLIC skorvel_processor)
 target_link_libraries(skorvel-dsp PRIVATE skorvel_warnings skorvel_strict_fp)
-target_link_libraries(skorvel-ui PUBLIC skorvel_editor_parts skorvel_fonts PRIVATE skorvel_warnings)
+target_link_libraries(skorvel-ui PUBLIC skorvel_editor_parts skorvel_controls skorvel_shaper skorvel_themes skorvel_fonts
+  PRIVATE skorvel_warnings)
 
 if(NOT WIN32)
   skorvel_add_clap(skorvel)

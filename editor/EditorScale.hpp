@@ -5,13 +5,8 @@
 #include <cstdint>
 
 inline constexpr std::array<float, 8> kScaleFactors = {0.5f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f};
-inline constexpr std::int32_t kDefaultScaleIndex = 1;
 inline constexpr float kEditorWidth = 500.0f;
 inline constexpr float kEditorHeight = 530.0f;
 
 // The window factor times the index's multiplier; an index outside the table multiplies by 1.
 float EditorScale(double windowFactor, std::int32_t index);
-
-// The index a "scale" text names: the integer it starts with, else the default; an integer
-// outside the table also gives the default.
-std::int32_t ScaleIndexFromText(const char* text);

@@ -5,7 +5,12 @@
 #include "DistrhoUI.hpp"
 
 #include "DrawContext.hpp"
+#include "Fader.hpp"
+#include "ParamChanges.hpp"
 #include "ParamIndex.hpp"
+#include "Params.hpp"
+#include "Shaper.hpp"
+#include "ThemeSelector.hpp"
 #include "UIData.hpp"
 #include "maindsp.hpp"
 
@@ -22,6 +27,7 @@ public:
 protected:
     bool onMouse(const MouseEvent& ev) override;
     bool onMotion(const MotionEvent& ev) override;
+    // The layout follows the editor scale alone.
     void onResize(const ResizeEvent&) override {}
     void onNanoDisplay() override;
 
@@ -32,20 +38,32 @@ protected:
     void uiFileBrowserSelected(const char* path) override;
 
 private:
+    bool CopyScope();
+    bool OnCurveOrControls(const MouseEvent& ev);
+    void ForwardToDraggedTextSlider(const MouseEvent& ev);
+    void ApplyParamChanges(const ParamChanges& controls, const ParamChanges& faders);
+    float NaturalValue(std::uint32_t index);
+    void SendTheme();
     void ReadGlobalConfig();
     void WriteGlobalConfig();
+    void LoadTheme(const char* path);
+    void SaveTheme(const char* path);
 
     UIData uiData;
     DrawContext drawContext;
     CurvePoints stagedPoints;
     bool stagedPointsReady = false;
+    ThemeSelector themeSelector;
+    Fader faderIn;
+    Fader faderOut;
+    Shaper shaper;
     float scale = 1.0f;
     SkorvelPlugin* plugin = nullptr;
+    Params params;
     bool idleRan = false;
     bool scaleDirty = false;
     bool configRead = false;
     std::array<bool, kParamCount> held{};
     bool isAuBundle = false;
-    int fileBrowserMode = -1;
-    std::int32_t scaleIndex = 1;
+    int fileBrowserMode = -1;  // 0 save, 1 load: the dialog asked for last
 };

@@ -24,9 +24,15 @@ void CentredText(NVGcontext* nvg, const char* face, float size, float x, float y
 
 void SkorvelUI::onNanoDisplay()
 {
+    if (!idleRan)
+        CopyScope();
     if (stagedPointsReady) {
         stagedPointsReady = false;
         uiData.points = stagedPoints;
+        shaper.SyncPoints();
+        // A restored curve that is not point-symmetric shows symmetric from its right half.
+        if (uiData.symmetry)
+            shaper.RebuildPoints();
     }
 
     NVGcontext* nvg = drawContext.nvg;
@@ -52,6 +58,13 @@ void SkorvelUI::onNanoDisplay()
     nvgRoundedRect(nvg, 10.0f * s, 70.0f * s, 480.0f * s, 450.0f * s, 15.0f * s);
     nvgFillColor(nvg, theme.subBackground);
     nvgFill(nvg);
+
+    params.Draw();
+    shaper.Draw();
+    faderIn.Draw();
+    faderOut.Draw();
+    // Last, so that the open panel covers everything else.
+    themeSelector.Draw();
 
     idleRan = false;
 }

@@ -1,10 +1,11 @@
 #include "mainui.hpp"
 
 #include "EditorScale.hpp"
-#include "Json.hpp"
 #include "ParamRecords.hpp"
 #include "PointsIntake.hpp"
-#include "Theme.hpp"
+#include "Settings.hpp"
+#include "ThemeFiles.hpp"
+#include "ValueText.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -12,18 +13,16 @@
 void SkorvelUI::stateChanged(const char* key, const char* value)
 {
     if (std::strcmp(key, "points") == 0) {
+        // The processor takes the same text through its own state; nothing goes back.
         if (TakePointsText(value, uiData.version, !uiData.points.empty(), stagedPoints)) {
             stagedPointsReady = true;
             repaint();
         }
     } else if (std::strcmp(key, "theme") == 0) {
-        ThemeExport stored(drawContext.theme);
-        if (!json::Read(stored, value)) {
-            drawContext.theme = stored;
+        if (ApplyThemeText(value, drawContext.theme))
             repaint();
-        }
     } else if (std::strcmp(key, "scale") == 0) {
-        scaleIndex = ScaleIndexFromText(value);
+        themeSelector.scaleDropdown.selectedIndex = ScaleIndexFromText(value);
         scaleDirty = true;
     }
 }
@@ -31,8 +30,9 @@ void SkorvelUI::stateChanged(const char* key, const char* value)
 void SkorvelUI::parameterChanged(uint32_t index, float value)
 {
     if (FloatParam* param = FloatParamAt(uiData, index)) {
+        // The user's drag wins over the host until it ends.
         if (!held[index])
-            param->value = (value - param->min) / (param->max - param->min);
+            param->value = NormalisedValue(*param, value);
     } else if (bool* on = SwitchAt(uiData, index)) {
         *on = value != 0.0f;
     }
@@ -42,22 +42,26 @@ void SkorvelUI::parameterChanged(uint32_t index, float value)
 void SkorvelUI::uiIdle()
 {
     idleRan = true;
+    const bool newSamples = CopyScope();
     if (!isAuBundle && !configRead) {
         ReadGlobalConfig();
         configRead = true;
     }
     if (scaleDirty) {
-        uiScaleFactorChanged(EditorScale(getScaleFactor(), scaleIndex));
+        uiScaleFactorChanged(EditorScale(getScaleFactor(), themeSelector.scaleDropdown.selectedIndex));
         setSize(static_cast<uint>(std::trunc(kEditorWidth * scale)), static_cast<uint>(std::trunc(kEditorHeight * scale)));
         scaleDirty = false;
     }
+    if (newSamples)
+        repaint();
 }
 
 void SkorvelUI::uiScaleFactorChanged(double factor)
 {
     scale = static_cast<float>(factor);
+    faderIn.SetScale(scale);
+    faderOut.SetScale(scale);
+    themeSelector.SetScale(scale);
+    shaper.SetScale(scale);
+    params.SetScale(scale);
 }
-
-void SkorvelUI::uiFileBrowserSelected(const char*) {}
-void SkorvelUI::ReadGlobalConfig() {}
-void SkorvelUI::WriteGlobalConfig() {}

@@ -43,6 +43,15 @@ std::filesystem::path GetConfigFile()
     return folder / "config.json";
 }
 
+std::int32_t ScaleIndexFromText(std::string_view text)
+{
+    std::int32_t index = kDefaultScaleIndex;
+    (void)json::Read(index, text);
+    if (index < 0 || index > kLastScaleIndex)
+        return kDefaultScaleIndex;
+    return index;
+}
+
 std::optional<std::int32_t> ReadScaleSetting() noexcept
 {
     try {
@@ -55,12 +64,7 @@ std::optional<std::int32_t> ReadScaleSetting() noexcept
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (text.empty())
             return std::nullopt;
-        // Whatever does not begin with an integer leaves the default; what follows one is ignored.
-        std::int32_t index = kDefaultScaleIndex;
-        json::Read(index, text);
-        if (index < 0 || index > kLastScaleIndex)
-            return kDefaultScaleIndex;
-        return index;
+        return ScaleIndexFromText(text);
     } catch (...) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 // The user's configuration folder from the environment; throws std::runtime_error when the
 // environment names none.
@@ -12,6 +13,11 @@ std::filesystem::path GetConfigBase();
 // Creates the settings folder with every missing parent and returns the settings file's path;
 // throws when there is no base folder or the folders cannot be made.
 std::filesystem::path GetConfigFile();
+
+// The scale index a settings file or "scale" state text names: the integer it begins with
+// (after JSON white space, whatever follows), 1 for a text that begins with none or names
+// no index 0..7.
+std::int32_t ScaleIndexFromText(std::string_view text);
 
 // The stored scale index, 1 for a text that is no index 0..7; nothing when there is no file,
 // it is empty or cannot be read, or the settings folder cannot be found or made.

@@ -7,6 +7,15 @@
 #include <iterator>
 #include <system_error>
 
+bool ApplyThemeText(std::string_view text, Theme& theme)
+{
+    ThemeExport stored(theme);
+    if (json::Read(stored, text))
+        return false;
+    theme = stored;
+    return true;
+}
+
 void SaveThemeFile(const char* path, const Theme& theme) noexcept
 {
     try {
@@ -28,11 +37,8 @@ std::optional<std::string> LoadThemeFile(const char* path, Theme& theme) noexcep
         if (!in)
             return std::nullopt;
         std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        // A key the file lacks keeps the colour in force.
-        ThemeExport stored(theme);
-        if (json::Read(stored, text))
+        if (!ApplyThemeText(text, theme))
             return std::nullopt;
-        theme = stored;
         return text;
     } catch (...) {
         return std::nullopt;
