@@ -7,6 +7,9 @@
 #include "X11Screen.hpp"
 #include "XvfbServer.hpp"
 
+#include "Json.hpp"
+#include "PointsState.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +21,7 @@ namespace {
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
 constexpr uint32_t kPanelColour = 0x1C2224;
+enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 // One X server for all tests, and a settings folder of their own so that no user's
 // settings file changes the editor's scale.
@@ -54,6 +58,29 @@ protected:
         KitTexts texts = SplitKitStream(SavedState(instance));
         StateText(texts, key) = text;
         ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+    }
+
+    // One audio block, in which the plug-in takes what the editor sent.
+    std::vector<OutputEvent> ProcessBlock()
+    {
+        instance.ProcessSignal(StereoSignal(64), [] { return 64u; });
+        return instance.TakeOutputEvents();
+    }
+
+    PointsState SavedPoints()
+    {
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        PointsState points;
+        EXPECT_FALSE(json::Read(points, StateText(texts, "points")));
+        return points;
+    }
+
+    // An editor that has drawn its first frame, so that its text controls can be hit.
+    std::unique_ptr<EditorSession> DrawnEditor()
+    {
+        auto editor = std::make_unique<EditorSession>(instance, screen);
+        EXPECT_TRUE(editor->TickUntil([&] { return Shows(*editor, 5, 5, kHeaderColour); }));
+        return editor;
     }
 
     uint32_t PixelAt(const EditorSession& editor, int x, int y) { return screen.Capture(editor.EditorWindow()).At(x, y); }
@@ -117,6 +144,58 @@ TEST_F(EditorWindowTest, ScaleStateResizesTheWindowAtTheNextTick)
 
     RestoreWith("scale", "1");
     EXPECT_TRUE(editor.TickUntil([&] { return screen.Size(editor.EditorWindow()) == std::make_pair(500, 530); }));
+}
+
+TEST_F(EditorWindowTest, FaderDragReachesTheHostAsOneGesture)
+{
+    const auto editor = DrawnEditor();
+    ProcessBlock();
+    editor->Drag({32, 300}, {32, 200});
+
+    const std::vector<OutputEvent> events = ProcessBlock();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
+    for (const OutputEvent& event : events)
+        EXPECT_EQ(event.id, kIn);
+    // The track runs from y 140 (6 dB) down 324 pixels (-20 dB).
+    const double expected = -20.0 + 26.0 * (1.0 - (200.0 - 140.0) / 324.0);
+    EXPECT_NEAR(events[events.size() - 2].value, expected, 1e-4);
+    EXPECT_NEAR(instance.ParamValue(kIn), expected, 1e-4);
+}
+
+TEST_F(EditorWindowTest, ClickOnASwitchTextTogglesItWithoutAGesture)
+{
+    const auto editor = DrawnEditor();
+    ASSERT_EQ(instance.ParamValue(kClipper), 1.0);
+    editor->Click({345, 90});  // "clipper: on"
+
+    const std::vector<OutputEvent> events = ProcessBlock();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_EQ(events[0].id, kClipper);
+    EXPECT_EQ(instance.ParamValue(kClipper), 0.0);
+}
+
+TEST_F(EditorWindowTest, CurveDragReachesTheSavedStateAfterTheNextBlock)
+{
+    const auto editor = DrawnEditor();
+    ProcessBlock();
+    const PointsState before = SavedPoints();
+    ASSERT_EQ(before.points.size(), 4u);
+
+    // The top right end of the curve, locked in x, dragged down 70 of the square's 380 pixels.
+    editor->Drag({440, 110}, {440, 180});
+    EXPECT_EQ(SavedPoints().version, before.version);
+
+    ProcessBlock();
+    const PointsState after = SavedPoints();
+    EXPECT_NE(after.version, before.version);
+    ASSERT_EQ(after.points.size(), 4u);
+    EXPECT_NEAR(after.points[3].pos.y, 1.0f - 2.0f * 70.0f / 380.0f, 1e-5f);
+    EXPECT_EQ(after.points[3].pos.x, 1.0f);
+    // Symmetric editing moves the other end with it.
+    EXPECT_NEAR(after.points[0].pos.y, -after.points[3].pos.y, 1e-6f);
 }
 
 TEST_F(EditorWindowTest, ClosesAndOpensAgain)
