@@ -7,7 +7,6 @@
 #include "ThemeFiles.hpp"
 #include "ValueText.hpp"
 
-#include <cmath>
 #include <cstring>
 
 void SkorvelUI::stateChanged(const char* key, const char* value)
@@ -49,7 +48,8 @@ void SkorvelUI::uiIdle()
     }
     if (scaleDirty) {
         uiScaleFactorChanged(EditorScale(getScaleFactor(), themeSelector.scaleDropdown.selectedIndex));
-        setSize(static_cast<uint>(std::trunc(kEditorWidth * scale)), static_cast<uint>(std::trunc(kEditorHeight * scale)));
+        const WindowSize size = EditorWindowSize(scale);
+        setSize(size.width, size.height);
         scaleDirty = false;
     }
     if (newSamples)
