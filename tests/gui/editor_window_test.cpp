@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -196,6 +197,39 @@ TEST_F(EditorWindowTest, CurveDragReachesTheSavedStateAfterTheNextBlock)
     EXPECT_EQ(after.points[3].pos.x, 1.0f);
     // Symmetric editing moves the other end with it.
     EXPECT_NEAR(after.points[0].pos.y, -after.points[3].pos.y, 1e-6f);
+}
+
+TEST_F(EditorWindowTest, LiveTraceFollowsTheAudio)
+{
+    const auto editor = DrawnEditor();
+    const WindowImage silent = screen.Capture(editor->EditorWindow());
+
+    StereoSignal sine(2048);
+    for (size_t i = 0; i < sine.Frames(); ++i)
+        sine.left[i] = sine.right[i] = 0.8f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    instance.ProcessSignal(sine, [] { return 256u; });
+
+    // Only the curve square changes.
+    auto squareDiffers = [&] {
+        const WindowImage now = screen.Capture(editor->EditorWindow());
+        for (int y = 110; y < 490; ++y) {
+            for (int x = 60; x < 440; ++x) {
+                if (now.At(x, y) != silent.At(x, y))
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(editor->TickUntil(squareDiffers));
+    const WindowImage traced = screen.Capture(editor->EditorWindow());
+    traced.SavePpm("editor_window_trace.ppm");
+    for (int y = 0; y < 530; ++y) {
+        for (int x = 0; x < 500; ++x) {
+            if (x < 55 || x > 445 || y < 105 || y > 495) {
+                ASSERT_EQ(traced.At(x, y), silent.At(x, y)) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(EditorWindowTest, ClosesAndOpensAgain)
