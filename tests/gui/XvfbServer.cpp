@@ -1,7 +1,9 @@
 #include "XvfbServer.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,13 @@ XvfbServer::XvfbServer()
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         close(ready[0]);
+        // The server goes with the test, also when the test aborts, and keeps its output and
+        // the test's preloads to itself.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        unsetenv("LD_PRELOAD");
         const std::string fd = std::to_string(ready[1]);
         // Large enough for the editor at 200 %.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
