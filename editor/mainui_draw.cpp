@@ -1,5 +1,7 @@
 #include "mainui.hpp"
 
+#include "Shadow.hpp"
+
 namespace {
 
 void FillRect(NVGcontext* nvg, float x, float y, float w, float h, NVGcolor color)
@@ -46,13 +48,7 @@ void SkorvelUI::onNanoDisplay()
     CentredText(nvg, "beviet-reg", 18.0f * s, width / 2.0f, 6.0f * s, theme.font, "quillmoth");
     CentredText(nvg, "beviet-med", 40.0f * s, width / 2.0f, 16.0f * s, theme.font, "skorvel lite");
 
-    // The shadow sits 4 units below the panel; its feather and margin stay 8 pixels at every scale.
-    const NVGpaint shadow = nvgBoxGradient(nvg, 10.0f * s, 74.0f * s, 480.0f * s, 450.0f * s, 15.0f * s, 8.0f,
-                                           theme.shadow, nvgRGBA(0, 0, 0, 0));
-    nvgBeginPath(nvg);
-    nvgRect(nvg, 10.0f * s - 8.0f, 74.0f * s - 8.0f, 480.0f * s + 16.0f, 450.0f * s + 16.0f);
-    nvgFillPaint(nvg, shadow);
-    nvgFill(nvg);
+    DrawShadow(drawContext, 10.0f * s, 74.0f * s, 480.0f * s, 450.0f * s, 15.0f * s);
 
     nvgBeginPath(nvg);
     nvgRoundedRect(nvg, 10.0f * s, 70.0f * s, 480.0f * s, 450.0f * s, 15.0f * s);

@@ -110,7 +110,7 @@ TEST_F(EditorWindowTest, OpensAtItsSizeAndDrawsHeaderPanelAndTitle)
     ASSERT_TRUE(editor.TickUntil([&] { return Shows(editor, 5, 5, kHeaderColour); }));
 
     const WindowImage image = screen.Capture(editor.EditorWindow());
-    image.SavePpm("editor_window.ppm");
+    image.SavePpm(SKORVEL_SCREENSHOT_DIR "/editor_window.ppm");
     EXPECT_EQ(image.At(490, 50), kHeaderColour);
     EXPECT_EQ(image.At(15, 300), kPanelColour);
     EXPECT_EQ(image.At(250, 515), kPanelColour);
@@ -229,7 +229,7 @@ TEST_F(EditorWindowTest, LiveTraceFollowsTheAudio)
     };
     ASSERT_TRUE(editor->TickUntil(squareDiffers));
     const WindowImage traced = screen.Capture(editor->EditorWindow());
-    traced.SavePpm("editor_window_trace.ppm");
+    traced.SavePpm(SKORVEL_SCREENSHOT_DIR "/editor_window_trace.ppm");
     for (int y = 0; y < 530; ++y) {
         for (int x = 0; x < 500; ++x) {
             if (x < 55 || x > 445 || y < 105 || y > 495) {
