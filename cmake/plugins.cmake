@@ -1,15 +1,6 @@
 # The two deliverables: a MinGW cross build gives the skorvel.vst3 bundle, the Linux build
 # skorvel.clap. The Linux build also makes a Linux VST3 bundle, so that the VST3 test host
 # exercises the kit's VST3 code without Wine.
-# The editor's logic that needs no window, also for the unit tests.
-add_library(skorvel_editor_parts STATIC
-  editor/EditorScale.cpp
-  editor/PointsIntake.cpp
-  editor/ScopeFeed.cpp)
-target_include_directories(skorvel_editor_parts PUBLIC editor)
-target_link_libraries(skorvel_editor_parts PUBLIC skorvel_widgets PRIVATE skorvel_warnings)
-set_target_properties(skorvel_editor_parts PROPERTIES POSITION_INDEPENDENT_CODE ON)
-
 dpf_add_plugin(skorvel
   TARGETS vst3
   FILES_DSP processor/maindsp.cpp

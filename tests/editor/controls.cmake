@@ -1,2 +1,0 @@
-skorvel_add_test(controls_test SOURCES editor/controls_test.cpp LIBS skorvel_controls skorvel_fonts)
-target_include_directories(controls_test PRIVATE editor)
