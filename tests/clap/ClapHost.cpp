@@ -77,15 +77,22 @@ HostEvents::Event& HostEvents::Add(uint32_t frame, uint16_t space, uint16_t type
     return event;
 }
 
-HostEvents& HostEvents::Value(uint32_t frame, clap_id id, double value, uint16_t space, void* cookie)
+// A value or modulation for the parameter as a whole, not for one note, port or channel.
+template <typename ParamEvent>
+void ForWholeParameter(ParamEvent& event, clap_id id)
 {
-    clap_event_param_value_t& event = Add(frame, space, CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value_t)).value;
     event.param_id = id;
-    event.cookie = cookie;
     event.note_id = -1;
     event.port_index = -1;
     event.channel = -1;
     event.key = -1;
+}
+
+HostEvents& HostEvents::Value(uint32_t frame, clap_id id, double value, uint16_t space, void* cookie)
+{
+    clap_event_param_value_t& event = Add(frame, space, CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value_t)).value;
+    ForWholeParameter(event, id);
+    event.cookie = cookie;
     event.value = value;
     return *this;
 }
@@ -94,11 +101,7 @@ HostEvents& HostEvents::Modulation(uint32_t frame, clap_id id, double amount)
 {
     clap_event_param_mod_t& event =
         Add(frame, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD, sizeof(clap_event_param_mod_t)).modulation;
-    event.param_id = id;
-    event.note_id = -1;
-    event.port_index = -1;
-    event.channel = -1;
-    event.key = -1;
+    ForWholeParameter(event, id);
     event.amount = amount;
     return *this;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -228,72 +229,65 @@ TEST_F(ClapHostileTest, ParamFuzz)
     EXPECT_EQ(output.Take(), "");
 }
 
-// Parameter events of another namespace are not ours to read.
-TEST_F(ClapHostileTest, ParamSetWrongNamespace)
+// Parameter events of another namespace, values for ids that are none of ours, and the events
+// a host may send beside values at any time: none changes a parameter, writes anywhere or
+// prints (a print on the audio thread can block it), and our values among them still apply.
+TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
 {
-    for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {
-        SCOPED_TRACE(Name(route));
-        ClapInstance instance(module, kPluginId);
-        if (route == EventRoute::Process) {
-            ASSERT_TRUE(instance.Activate(48000.0, 64));
+    using Infos = std::vector<clap_param_info_t>;
+    struct Case {
+        const char* name;
+        std::function<void(HostEvents&, const Infos&)> add;
+    };
+    const Case cases[] = {
+        {"param-set-wrong-namespace",
+         [](HostEvents& events, const Infos& infos) {
+             for (const clap_param_info_t& info : infos) {
+                 const double offDefault = info.default_value == info.max_value ? info.min_value : info.max_value;
+                 events.Value(1, info.id, offDefault, kForeignSpace);
+             }
+         }},
+        {"unknown ids",
+         [](HostEvents& events, const Infos&) {
+             for (clap_id id : kUnknownIds)
+                 events.Value(1, id, 0.25);
+         }},
+        {"transport, gestures and modulation",
+         [](HostEvents& events, const Infos&) {
+             events.Transport(1).Gesture(1, kDrive, true).Modulation(2, kDrive, 3.0).Modulation(2, kMix, -0.5);
+             events.Gesture(3, kDrive, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " in " << Name(route));
+            ClapInstance instance(module, kPluginId);
+            if (route == EventRoute::Process) {
+                ASSERT_TRUE(instance.Activate(48000.0, 64));
+            }
+            HostEvents events;
+            events.Value(0, kDrive, 5.0);
+            c.add(events, ParamInfos(instance));
+            events.Value(4, kMix, 0.5);
+            CapturedOutput output;
+            Send(instance, route, events);
+            EXPECT_EQ(output.Take(), "");
+            std::vector<double> expected = Defaults(instance);
+            expected[kDrive] = 5.0;
+            expected[kMix] = 0.5;
+            EXPECT_EQ(Values(instance), expected);
         }
-        HostEvents events;
-        for (const clap_param_info_t& info : ParamInfos(instance)) {
-            const double offDefault = info.default_value == info.max_value ? info.min_value : info.max_value;
-            events.Value(0, info.id, offDefault, kForeignSpace);
-        }
-        Send(instance, route, events);
-        EXPECT_EQ(Values(instance), Defaults(instance));
     }
 }
 
-// Ids that are none of ours change nothing and write nowhere; values around them still apply.
-TEST_F(ClapHostileTest, UnknownParamIdsAreIgnored)
+// Hosts may process one frame at a time.
+TEST_F(ClapHostileTest, ActivateWithAMaximumBlockOfOneFramePrintsNothing)
 {
-    for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {
-        SCOPED_TRACE(Name(route));
-        ClapInstance instance(module, kPluginId);
-        if (route == EventRoute::Process) {
-            ASSERT_TRUE(instance.Activate(48000.0, 64));
-        }
-        HostEvents events;
-        events.Value(0, kDrive, 5.0);
-        for (clap_id id : kUnknownIds)
-            events.Value(1, id, 0.25);
-        events.Value(2, kMix, 0.5);
-        CapturedOutput output;
-        Send(instance, route, events);
-        EXPECT_EQ(output.Take(), "");
-        std::vector<double> expected = Defaults(instance);
-        expected[kDrive] = 5.0;
-        expected[kMix] = 0.5;
-        EXPECT_EQ(Values(instance), expected);
-    }
-}
-
-// Events a host may send at any time, and a block size it may choose, print nothing: a print
-// on the audio thread can block it.
-TEST_F(ClapHostileTest, LegalHostInputPrintsNothing)
-{
-    for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {
-        SCOPED_TRACE(Name(route));
-        ClapInstance instance(module, kPluginId);
-        if (route == EventRoute::Process) {
-            ASSERT_TRUE(instance.Activate(48000.0, 64));
-        }
-        HostEvents events;
-        events.Transport(0).Gesture(0, kDrive, true).Modulation(1, kDrive, 3.0).Modulation(2, kMix, -0.5).Gesture(3, kDrive, false);
-        CapturedOutput output;
-        Send(instance, route, events);
-        EXPECT_EQ(output.Take(), "");
-        EXPECT_EQ(Values(instance), Defaults(instance)) << "modulation is not a parameter value";
-    }
-
     ClapInstance instance(module, kPluginId);
     CapturedOutput output;
     ASSERT_TRUE(instance.Activate(48000.0, 1));
     const StereoSignal out = instance.ProcessSignal(StereoSignal(100), [] { return 1u; });
-    EXPECT_EQ(output.Take(), "") << "activate with a maximum block of 1 frame";
+    EXPECT_EQ(output.Take(), "");
     EXPECT_TRUE(IsCleanAudio(out));
 }
 
