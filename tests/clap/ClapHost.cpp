@@ -58,6 +58,17 @@ struct ByteSource {
     }
 };
 
+// A value or modulation for the parameter as a whole, not for one note, port or channel.
+template <typename ParamEvent>
+void ForWholeParameter(ParamEvent& event, clap_id id)
+{
+    event.param_id = id;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+}
+
 } // namespace
 
 HostEvents::HostEvents(const std::vector<ParamChange>& changes)
@@ -75,17 +86,6 @@ HostEvents::Event& HostEvents::Add(uint32_t frame, uint16_t space, uint16_t type
     event.header.space_id = space;
     event.header.type = type;
     return event;
-}
-
-// A value or modulation for the parameter as a whole, not for one note, port or channel.
-template <typename ParamEvent>
-void ForWholeParameter(ParamEvent& event, clap_id id)
-{
-    event.param_id = id;
-    event.note_id = -1;
-    event.port_index = -1;
-    event.channel = -1;
-    event.key = -1;
 }
 
 HostEvents& HostEvents::Value(uint32_t frame, clap_id id, double value, uint16_t space, void* cookie)
