@@ -10,19 +10,6 @@ namespace {
 
 void HostRequest(const clap_host_t*) {}
 
-struct InputEvents {
-    std::vector<clap_event_param_value_t> events;
-
-    static uint32_t Size(const clap_input_events_t* list)
-    {
-        return static_cast<uint32_t>(static_cast<const InputEvents*>(list->ctx)->events.size());
-    }
-    static const clap_event_header_t* Get(const clap_input_events_t* list, uint32_t index)
-    {
-        return &static_cast<const InputEvents*>(list->ctx)->events.at(index).header;
-    }
-};
-
 bool RecordOutputEvent(const clap_output_events_t* list, const clap_event_header_t* header)
 {
     auto* recorded = static_cast<std::vector<OutputEvent>*>(list->ctx);
@@ -71,7 +58,80 @@ struct ByteSource {
     }
 };
 
+// A value or modulation for the parameter as a whole, not for one note, port or channel.
+template <typename ParamEvent>
+void ForWholeParameter(ParamEvent& event, clap_id id)
+{
+    event.param_id = id;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+}
+
 } // namespace
+
+HostEvents::HostEvents(const std::vector<ParamChange>& changes)
+{
+    for (const ParamChange& change : changes)
+        Value(change.frame, change.id, change.value);
+}
+
+HostEvents::Event& HostEvents::Add(uint32_t frame, uint16_t space, uint16_t type, uint32_t size)
+{
+    Event& event = events.emplace_back();
+    std::memset(&event, 0, sizeof(event));
+    event.header.size = size;
+    event.header.time = frame;
+    event.header.space_id = space;
+    event.header.type = type;
+    return event;
+}
+
+HostEvents& HostEvents::Value(uint32_t frame, clap_id id, double value, uint16_t space, void* cookie)
+{
+    clap_event_param_value_t& event = Add(frame, space, CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value_t)).value;
+    ForWholeParameter(event, id);
+    event.cookie = cookie;
+    event.value = value;
+    return *this;
+}
+
+HostEvents& HostEvents::Modulation(uint32_t frame, clap_id id, double amount)
+{
+    clap_event_param_mod_t& event =
+        Add(frame, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD, sizeof(clap_event_param_mod_t)).modulation;
+    ForWholeParameter(event, id);
+    event.amount = amount;
+    return *this;
+}
+
+HostEvents& HostEvents::Gesture(uint32_t frame, clap_id id, bool begin)
+{
+    Add(frame, CLAP_CORE_EVENT_SPACE_ID, begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END,
+        sizeof(clap_event_param_gesture_t))
+        .gesture.param_id = id;
+    return *this;
+}
+
+HostEvents& HostEvents::Transport(uint32_t frame)
+{
+    clap_event_transport_t& event =
+        Add(frame, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, sizeof(clap_event_transport_t)).transport;
+    event.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_IS_PLAYING;
+    event.tempo = 120.0;
+    return *this;
+}
+
+uint32_t HostEvents::Size(const clap_input_events_t* list)
+{
+    return static_cast<uint32_t>(static_cast<const HostEvents*>(list->ctx)->events.size());
+}
+
+const clap_event_header_t* HostEvents::Get(const clap_input_events_t* list, uint32_t index)
+{
+    return &static_cast<const HostEvents*>(list->ctx)->events.at(index).header;
+}
 
 ClapModule::ClapModule(const std::string& path)
 {
@@ -191,25 +251,21 @@ void ClapInstance::Deactivate()
 clap_process_status ClapInstance::Process(const float* const in[2], float* const out[2], uint32_t frames,
                                           const std::vector<ParamChange>& changes)
 {
+    return Process(in, out, frames, HostEvents(changes));
+}
+
+void ClapInstance::Flush(const HostEvents& events)
+{
+    const clap_output_events_t outEvents{&outputEvents, RecordOutputEvent};
+    params->flush(plugin, events.List(), &outEvents);
+}
+
+clap_process_status ClapInstance::Process(const float* const in[2], float* const out[2], uint32_t frames,
+                                          const HostEvents& events)
+{
     if (!processing)
         processing = plugin->start_processing(plugin);
 
-    InputEvents inputs;
-    for (const ParamChange& change : changes) {
-        clap_event_param_value_t event{};
-        event.header.size = sizeof(event);
-        event.header.time = change.frame;
-        event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-        event.header.type = CLAP_EVENT_PARAM_VALUE;
-        event.param_id = change.id;
-        event.note_id = -1;
-        event.port_index = -1;
-        event.channel = -1;
-        event.key = -1;
-        event.value = change.value;
-        inputs.events.push_back(event);
-    }
-    const clap_input_events_t inEvents{&inputs, InputEvents::Size, InputEvents::Get};
     const clap_output_events_t outEvents{&outputEvents, RecordOutputEvent};
 
     clap_audio_buffer_t inBuffer{};
@@ -226,7 +282,7 @@ clap_process_status ClapInstance::Process(const float* const in[2], float* const
     process.audio_outputs = &outBuffer;
     process.audio_inputs_count = 1;
     process.audio_outputs_count = 1;
-    process.in_events = &inEvents;
+    process.in_events = events.List();
     process.out_events = &outEvents;
     steadyTime += frames;
     return plugin->process(plugin, &process);

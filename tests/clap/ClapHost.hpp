@@ -54,6 +54,39 @@ struct StereoSignal {
 
 enum class BufferLayout { Separate, InPlace };
 
+// Input events of any kind, in the order a host hands them to process or params.flush.
+class HostEvents {
+public:
+    HostEvents() = default;
+    // Parameter values in the core event space.
+    explicit HostEvents(const std::vector<ParamChange>& changes);
+    HostEvents(const HostEvents&) = delete;
+    HostEvents& operator=(const HostEvents&) = delete;
+
+    HostEvents& Value(uint32_t frame, clap_id id, double value, uint16_t space = CLAP_CORE_EVENT_SPACE_ID,
+                      void* cookie = nullptr);
+    HostEvents& Modulation(uint32_t frame, clap_id id, double amount);
+    HostEvents& Gesture(uint32_t frame, clap_id id, bool begin);
+    HostEvents& Transport(uint32_t frame);
+
+    const clap_input_events_t* List() const { return &list; }
+
+private:
+    union Event {
+        clap_event_header_t header;
+        clap_event_param_value_t value;
+        clap_event_param_mod_t modulation;
+        clap_event_param_gesture_t gesture;
+        clap_event_transport_t transport;
+    };
+    Event& Add(uint32_t frame, uint16_t space, uint16_t type, uint32_t size);
+
+    std::vector<Event> events;
+    const clap_input_events_t list{this, Size, Get};
+    static uint32_t Size(const clap_input_events_t* list);
+    static const clap_event_header_t* Get(const clap_input_events_t* list, uint32_t index);
+};
+
 // A parameter value or gesture the plug-in reported in a block's output events.
 struct OutputEvent {
     uint16_t type;  // CLAP_EVENT_PARAM_VALUE, _GESTURE_BEGIN or _GESTURE_END
@@ -91,6 +124,10 @@ public:
     // Processes one block; in and out may be the same buffers (in-place processing).
     clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
                                 const std::vector<ParamChange>& changes = {});
+    clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
+                                const HostEvents& events);
+    // params.flush, as a host calls it while the plug-in does not process.
+    void Flush(const HostEvents& events);
 
     // Runs a whole signal through in consecutive blocks of nextBlock() frames (the last one
     // cut to what is left); the changes go with the first block.

@@ -1,6 +1,7 @@
 // The built module's audio under the conditions hosts create: sample rates, block sizes,
 // buffer layouts, parameter events and activation cycles.
 #include "ClapHost.hpp"
+#include "CleanAudio.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,19 +68,6 @@ StereoSignal Sines(size_t frames, float amplitude)
         s.right[n] = amplitude * Sine(0.0443, n + 17);
     }
     return s;
-}
-
-::testing::AssertionResult IsCleanAudio(const StereoSignal& s)
-{
-    for (const std::vector<float>* channel : {&s.left, &s.right}) {
-        for (size_t n = 0; n < channel->size(); ++n) {
-            const float y = (*channel)[n];
-            if (!std::isfinite(y) || std::fpclassify(y) == FP_SUBNORMAL)
-                return ::testing::AssertionFailure() << (channel == &s.left ? "left" : "right") << " frame "
-                                                     << n << " is " << y;
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 class ClapAudioTest : public ::testing::Test {

@@ -55,22 +55,45 @@ TEST_F(ClapStateTest, StateSurvivesAnyStreamPacing)
     }
 }
 
-TEST_F(ClapStateTest, StreamsThatHoldNoStateAreRefusedAndChangeNothing)
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed)
 {
-    std::vector<uint8_t> randomMegabyte(1 << 20);
-    std::mt19937 rng(20240611);
-    std::generate(randomMegabyte.begin(), randomMegabyte.end(),
+    std::vector<uint8_t> bytes(size);
+    std::mt19937 rng(seed);
+    std::generate(bytes.begin(), bytes.end(),
                   [&] { return static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng)); });
+    return bytes;
+}
+
+// Random bytes behind the marker that opens the states: no end mark for the section, so none
+// of the pairs the bytes happen to form may be applied.
+std::vector<uint8_t> RandomBehindTheBeginMarker(uint32_t seed)
+{
+    const std::string marker = "__dpf_state_begin__";
+    std::vector<uint8_t> stream(marker.begin(), marker.end());
+    stream.push_back(0);
+    const std::vector<uint8_t> random = RandomBytes(1 << 20, seed);
+    stream.insert(stream.end(), random.begin(), random.end());
+    return stream;
+}
+
+// The validator's state-invalid-empty and state-invalid-random, and random bytes behind a
+// valid start.
+TEST_F(ClapStateTest, StateInvalidStreamsAreRefusedAndChangeNothing)
+{
+    const std::vector<uint8_t> randomMegabyte = RandomBytes(1 << 20, 20240611);
     struct Case {
-        const char* name;
+        std::string name;
         std::vector<uint8_t> stream;
         StreamPacing pacing;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"empty", {}, {}},
         {"random", randomMegabyte, {}},
         {"random, 23 bytes per read", randomMegabyte, {0, 23}},
     };
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+        cases.push_back({"random behind the begin marker, seed " + std::to_string(seed),
+                         RandomBehindTheBeginMarker(seed), {}});
 
     const std::vector<uint8_t> state = UnusualState();
     for (const Case& c : cases) {
@@ -80,6 +103,28 @@ TEST_F(ClapStateTest, StreamsThatHoldNoStateAreRefusedAndChangeNothing)
         EXPECT_FALSE(instance.LoadState(c.stream, c.pacing));
         EXPECT_TRUE(SavedState(instance) == state);
     }
+}
+
+// A saved state cut short anywhere loads either not at all, leaving the instance as it was,
+// or as the whole saved state: never as a mix of saved and default values.
+TEST_F(ClapStateTest, StateInvalidCutAtEveryByteChangesNothing)
+{
+    const std::vector<uint8_t> state = UnusualState();
+    ClapInstance instance(module, kPluginId);
+    const std::vector<uint8_t> before = SavedState(instance);
+    size_t loaded = 0;
+    for (size_t cut = 0; cut < state.size(); ++cut) {
+        const std::vector<uint8_t> prefix(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(cut));
+        if (!instance.LoadState(prefix)) {
+            ASSERT_TRUE(SavedState(instance) == before) << "a load refused at byte " << cut << " changed the state";
+            continue;
+        }
+        ++loaded;
+        ASSERT_TRUE(SavedState(instance) == state) << "a load cut at byte " << cut << " restored a mix";
+        ASSERT_TRUE(instance.LoadState(before));
+    }
+    // Only the cut that drops the end mark's closing NUL keeps every text whole.
+    EXPECT_LE(loaded, 1u);
 }
 
 // Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.

@@ -1,0 +1,336 @@
+// The built module against what validators and careless hosts send: odd rates and block
+// sizes, buffers and events it must not misread, parameter ids and event spaces that are not
+// its own, and states saved, reloaded and sent again. Test names follow the CLAP validator's
+// list where a case comes from it.
+#include "CapturedOutput.hpp"
+#include "ClapHost.hpp"
+#include "CleanAudio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPluginId = "quillmoth.skorvellite";
+constexpr uint32_t kParamCount = 7;
+enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
+constexpr uint16_t kForeignSpace = 0x5eed;
+// Ids a host may send that are none of ours: just past the last, far out, and CLAP's invalid id.
+constexpr clap_id kUnknownIds[] = {kParamCount, kParamCount + 1, 1000, 0x7fffffff, CLAP_INVALID_ID};
+
+StereoSignal RandomSignal(size_t frames, std::mt19937& rng, float amplitude = 1.0f)
+{
+    std::uniform_real_distribution<float> sample(-amplitude, amplitude);
+    StereoSignal s(frames);
+    for (size_t n = 0; n < frames; ++n) {
+        s.left[n] = sample(rng);
+        s.right[n] = sample(rng);
+    }
+    return s;
+}
+
+class ClapHostileTest : public ::testing::Test {
+protected:
+    ClapModule module{SKORVEL_CLAP_PATH};
+
+    std::vector<clap_param_info_t> ParamInfos(const ClapInstance& instance) const
+    {
+        std::vector<clap_param_info_t> infos(instance.Params().count(&instance.Plugin()));
+        for (uint32_t i = 0; i < infos.size(); ++i)
+            EXPECT_TRUE(instance.Params().get_info(&instance.Plugin(), i, &infos[i]));
+        return infos;
+    }
+
+    // A value anywhere in the parameter's range, whole for stepped ones, and exact in the
+    // plug-in's single precision so that it reads back unchanged.
+    static double RandomValue(const clap_param_info_t& info, std::mt19937& rng)
+    {
+        const double v = std::uniform_real_distribution<double>(info.min_value, info.max_value)(rng);
+        return static_cast<float>(info.flags & CLAP_PARAM_IS_STEPPED ? std::round(v) : v);
+    }
+
+    std::vector<double> Values(const ClapInstance& instance) const
+    {
+        std::vector<double> values;
+        for (clap_id id = 0; id < kParamCount; ++id)
+            values.push_back(instance.ParamValue(id));
+        return values;
+    }
+
+    std::vector<double> Defaults(const ClapInstance& instance) const
+    {
+        std::vector<double> values;
+        for (const clap_param_info_t& info : ParamInfos(instance))
+            values.push_back(info.default_value);
+        return values;
+    }
+};
+
+// How a test hands events to the plug-in: in a block, or through params.flush while inactive.
+enum class EventRoute { Process, Flush };
+
+void Send(ClapInstance& instance, EventRoute route, const HostEvents& events)
+{
+    if (route == EventRoute::Flush) {
+        instance.Flush(events);
+        return;
+    }
+    StereoSignal buffer(64);
+    const float* in[2] = {buffer.left.data(), buffer.right.data()};
+    float* const out[2] = {buffer.left.data(), buffer.right.data()};
+    ASSERT_NE(instance.Process(in, out, 64, events), CLAP_PROCESS_ERROR);
+}
+
+const char* Name(EventRoute route)
+{
+    return route == EventRoute::Flush ? "params.flush" : "process";
+}
+
+TEST_F(ClapHostileTest, DescriptorConsistency)
+{
+    const clap_plugin_descriptor_t& fromFactory = module.Descriptor();
+    ClapInstance instance(module, kPluginId);
+    const clap_plugin_descriptor_t& fromPlugin = *instance.Plugin().desc;
+    EXPECT_TRUE(clap_version_is_compatible(fromFactory.clap_version));
+    EXPECT_EQ(fromFactory.clap_version.major, fromPlugin.clap_version.major);
+    for (auto text : {&clap_plugin_descriptor_t::id, &clap_plugin_descriptor_t::name,
+                      &clap_plugin_descriptor_t::vendor, &clap_plugin_descriptor_t::url,
+                      &clap_plugin_descriptor_t::manual_url, &clap_plugin_descriptor_t::support_url,
+                      &clap_plugin_descriptor_t::version, &clap_plugin_descriptor_t::description})
+        EXPECT_STREQ(fromFactory.*text, fromPlugin.*text);
+    size_t n = 0;
+    for (; fromFactory.features[n] != nullptr; ++n)
+        EXPECT_STREQ(fromFactory.features[n], fromPlugin.features[n]);
+    EXPECT_EQ(fromPlugin.features[n], nullptr);
+}
+
+// Rates far outside the usual ones, each with random audio and random parameter values.
+TEST_F(ClapHostileTest, ProcessVaryingSampleRates)
+{
+    std::mt19937 rng(11);
+    for (double rate : {1000.0, 8000.0, 11025.0, 32000.0, 88200.0, 176400.0, 384000.0, 768000.0}) {
+        SCOPED_TRACE(::testing::Message() << rate << " Hz");
+        ClapInstance instance(module, kPluginId);
+        ASSERT_TRUE(instance.Activate(rate, 1024));
+        std::vector<ParamChange> changes;
+        for (const clap_param_info_t& info : ParamInfos(instance))
+            changes.push_back({0, info.id, RandomValue(info, rng)});
+        const StereoSignal out =
+            instance.ProcessSignal(RandomSignal(4000, rng), [] { return 1024u; }, BufferLayout::Separate, changes);
+        EXPECT_TRUE(IsCleanAudio(out));
+    }
+}
+
+// Every maximum block size from one frame up, each run in random blocks up to that maximum.
+TEST_F(ClapHostileTest, ProcessVaryingBlockSizes)
+{
+    std::mt19937 rng(12);
+    const StereoSignal input = RandomSignal(5000, rng);
+    for (uint32_t maxFrames : {1u, 2u, 3u, 31u, 64u, 511u, 4096u, 16384u}) {
+        SCOPED_TRACE(::testing::Message() << "at most " << maxFrames << " frames");
+        ClapInstance instance(module, kPluginId);
+        ASSERT_TRUE(instance.Activate(48000.0, maxFrames));
+        const StereoSignal out = instance.ProcessSignal(
+            input, [&] { return std::uniform_int_distribution<uint32_t>(1, maxFrames)(rng); });
+        EXPECT_TRUE(IsCleanAudio(out));
+    }
+}
+
+// Separate buffers: the input stays as the host wrote it and every output sample is written.
+TEST_F(ClapHostileTest, ProcessAudioOutOfPlaceBasic)
+{
+    std::mt19937 rng(13);
+    ClapInstance instance(module, kPluginId);
+    ASSERT_TRUE(instance.Activate(44100.0, 512));
+    for (uint32_t frames : {512u, 1u, 300u, 512u}) {
+        const StereoSignal input = RandomSignal(frames, rng, 2.0f);
+        StereoSignal inCopy = input;
+        StereoSignal out(frames);
+        std::fill(out.left.begin(), out.left.end(), std::numeric_limits<float>::quiet_NaN());
+        std::fill(out.right.begin(), out.right.end(), std::numeric_limits<float>::quiet_NaN());
+        const float* in[2] = {inCopy.left.data(), inCopy.right.data()};
+        float* const outs[2] = {out.left.data(), out.right.data()};
+        ASSERT_NE(instance.Process(in, outs, frames), CLAP_PROCESS_ERROR);
+        EXPECT_TRUE(inCopy == input) << "the input buffers were written";
+        EXPECT_TRUE(IsCleanAudio(out)) << "block of " << frames;
+    }
+}
+
+// Subnormal input gives no subnormal output, and the host thread's float mode is left as it was.
+TEST_F(ClapHostileTest, ProcessAudioDenormals)
+{
+    std::mt19937 rng(14);
+    ClapInstance instance(module, kPluginId);
+    ASSERT_TRUE(instance.Activate(48000.0, 256));
+    StereoSignal input(4096);
+    std::uniform_int_distribution<int> mantissa(1, (1 << 23) - 1);
+    for (size_t n = 0; n < input.Frames(); ++n) {
+        input.left[n] = std::ldexp(static_cast<float>(mantissa(rng)), -149) * (n % 2 ? 1.0f : -1.0f);
+        input.right[n] = std::numeric_limits<float>::denorm_min();
+    }
+    const unsigned int modeBefore = _mm_getcsr();
+    const StereoSignal out = instance.ProcessSignal(input, [] { return 256u; }, BufferLayout::Separate,
+                                                    {{0, kDrive, 20.0}, {0, kMix, 0.5}, {0, kDcFilter, 0.0}, {0, kClipper, 0.0}});
+    EXPECT_EQ(_mm_getcsr(), modeBefore);
+    EXPECT_TRUE(IsCleanAudio(out));
+}
+
+// What a careless host mixes into its events: known and unknown ids, foreign spaces,
+// modulation and gestures, in blocks and in flushes. Only core values of our ids count.
+TEST_F(ClapHostileTest, ParamFuzz)
+{
+    std::mt19937 rng(15);
+    ClapInstance instance(module, kPluginId);
+    const std::vector<clap_param_info_t> infos = ParamInfos(instance);
+    std::vector<double> expected = Defaults(instance);
+    CapturedOutput output;
+    for (int round = 0; round < 200; ++round) {
+        const EventRoute route = round % 4 == 3 ? EventRoute::Flush : EventRoute::Process;
+        if (route == EventRoute::Flush) {
+            instance.Deactivate();
+        } else if (round % 4 == 0) {
+            ASSERT_TRUE(instance.Activate(44100.0, 64));
+        }
+        HostEvents events;
+        for (int e = 0; e < 12; ++e) {
+            const clap_param_info_t& info = infos[std::uniform_int_distribution<size_t>(0, kParamCount - 1)(rng)];
+            const uint32_t frame = static_cast<uint32_t>(e * 5);
+            switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+            case 0:
+                events.Value(frame, kUnknownIds[std::uniform_int_distribution<size_t>(0, 4)(rng)], 0.5);
+                break;
+            case 1:
+                events.Value(frame, info.id, RandomValue(info, rng), kForeignSpace);
+                break;
+            case 2:
+                events.Modulation(frame, info.id, RandomValue(info, rng));
+                break;
+            case 3:
+                events.Gesture(frame, info.id, e % 2 == 0);
+                break;
+            default:
+                expected[info.id] = RandomValue(info, rng);
+                events.Value(frame, info.id, expected[info.id]);
+                break;
+            }
+        }
+        Send(instance, route, events);
+        ASSERT_EQ(Values(instance), expected) << "round " << round;
+    }
+    EXPECT_EQ(output.Take(), "");
+}
+
+// Parameter events of another namespace, values for ids that are none of ours, and the events
+// a host may send beside values at any time: none changes a parameter, writes anywhere or
+// prints (a print on the audio thread can block it), and our values among them still apply.
+TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
+{
+    using Infos = std::vector<clap_param_info_t>;
+    struct Case {
+        const char* name;
+        std::function<void(HostEvents&, const Infos&)> add;
+    };
+    const Case cases[] = {
+        {"param-set-wrong-namespace",
+         [](HostEvents& events, const Infos& infos) {
+             for (const clap_param_info_t& info : infos) {
+                 const double offDefault = info.default_value == info.max_value ? info.min_value : info.max_value;
+                 events.Value(1, info.id, offDefault, kForeignSpace);
+             }
+         }},
+        {"unknown ids",
+         [](HostEvents& events, const Infos&) {
+             for (clap_id id : kUnknownIds)
+                 events.Value(1, id, 0.25);
+         }},
+        {"transport, gestures and modulation",
+         [](HostEvents& events, const Infos&) {
+             events.Transport(1).Gesture(1, kDrive, true).Modulation(2, kDrive, 3.0).Modulation(2, kMix, -0.5);
+             events.Gesture(3, kDrive, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " in " << Name(route));
+            ClapInstance instance(module, kPluginId);
+            if (route == EventRoute::Process) {
+                ASSERT_TRUE(instance.Activate(48000.0, 64));
+            }
+            HostEvents events;
+            events.Value(0, kDrive, 5.0);
+            c.add(events, ParamInfos(instance));
+            events.Value(4, kMix, 0.5);
+            CapturedOutput output;
+            Send(instance, route, events);
+            EXPECT_EQ(output.Take(), "");
+            std::vector<double> expected = Defaults(instance);
+            expected[kDrive] = 5.0;
+            expected[kMix] = 0.5;
+            EXPECT_EQ(Values(instance), expected);
+        }
+    }
+}
+
+// Hosts may process one frame at a time.
+TEST_F(ClapHostileTest, ActivateWithAMaximumBlockOfOneFramePrintsNothing)
+{
+    ClapInstance instance(module, kPluginId);
+    CapturedOutput output;
+    ASSERT_TRUE(instance.Activate(48000.0, 1));
+    const StereoSignal out = instance.ProcessSignal(StereoSignal(100), [] { return 1u; });
+    EXPECT_EQ(output.Take(), "");
+    EXPECT_TRUE(IsCleanAudio(out));
+}
+
+// A saved state loads into a new instance as the same parameters and saves as the same bytes,
+// whether the values came in blocks, with or without the plug-in's cookies, or through a flush.
+TEST_F(ClapHostileTest, StateReproducibility)
+{
+    enum class Kind { Basic, NullCookies, Flush, Binary };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {{"basic", Kind::Basic},
+                          {"null cookies", Kind::NullCookies},
+                          {"flush", Kind::Flush},
+                          {"binary", Kind::Binary}};
+    std::mt19937 rng(16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClapInstance original(module, kPluginId);
+        std::vector<double> values = Defaults(original);
+        if (c.kind != Kind::Binary) {
+            HostEvents events;
+            for (const clap_param_info_t& info : ParamInfos(original)) {
+                values[info.id] = RandomValue(info, rng);
+                events.Value(0, info.id, values[info.id], CLAP_CORE_EVENT_SPACE_ID,
+                             c.kind == Kind::NullCookies ? nullptr : info.cookie);
+            }
+            if (c.kind != Kind::Flush) {
+                ASSERT_TRUE(original.Activate(48000.0, 64));
+            }
+            Send(original, c.kind == Kind::Flush ? EventRoute::Flush : EventRoute::Process, events);
+        }
+        std::vector<uint8_t> saved;
+        ASSERT_TRUE(original.SaveState(saved));
+
+        ClapInstance restored(module, kPluginId);
+        ASSERT_TRUE(restored.LoadState(saved));
+        for (clap_id id = 0; id < kParamCount; ++id)
+            EXPECT_EQ(restored.ParamValue(id), values[id]) << id;
+        std::vector<uint8_t> savedAgain;
+        ASSERT_TRUE(restored.SaveState(savedAgain));
+        EXPECT_TRUE(savedAgain == saved);
+    }
+}
+
+} // namespace

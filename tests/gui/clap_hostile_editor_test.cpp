@@ -1,0 +1,163 @@
+// The CLAP editor against what hosts ask of it: no X server at all, a floating window, and a
+// scale set before the editor has its window.
+#include "ClapHost.hpp"
+#include "X11Screen.hpp"
+#include "XvfbServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+// The system's GL libraries keep allocations in globals of libraries that go away with the
+// module, which a leak check at exit reports. Address checking stays on under the sanitizer.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
+namespace {
+
+constexpr const char* kPluginId = "quillmoth.skorvellite";
+
+// Sets an environment variable (or removes it, for nullopt) for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name_, const std::optional<std::string>& value) : name(name_)
+    {
+        if (const char* old = std::getenv(name))
+            saved = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (saved)
+            setenv(name, saved->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+// A display number that no X server on this machine listens on.
+std::string DeadDisplay()
+{
+    for (int number = 917;; ++number) {
+        const std::string digits = std::to_string(number);
+        const std::filesystem::path socket = std::filesystem::path("/tmp/.X11-unix") / ("X" + digits);
+        const std::filesystem::path lock = std::filesystem::path("/tmp") / (".X" + digits + "-lock");
+        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
+            return ":" + digits;
+    }
+}
+
+class ClapHostileEditorTest : public ::testing::Test {
+protected:
+    ClapModule module{SKORVEL_CLAP_PATH};
+};
+
+// Without an X server the editor cannot be made; the host must learn it from a failed call,
+// not from a crash.
+TEST_F(ClapHostileEditorTest, EditorWithoutADisplayFailsCleanly)
+{
+    const std::pair<const char*, std::optional<std::string>> displays[] = {
+        {"DISPLAY unset", std::nullopt}, {"DISPLAY naming a display without a server", DeadDisplay()}};
+    for (const auto& [what, display] : displays) {
+        SCOPED_TRACE(what);
+        const ScopedEnv env("DISPLAY", display);
+        ClapInstance instance(module, kPluginId);
+        const clap_plugin_gui_t* gui = instance.Gui();
+        ASSERT_NE(gui, nullptr);
+        const clap_plugin_t* plugin = &instance.Plugin();
+        if (!gui->create(plugin, CLAP_WINDOW_API_X11, false))
+            continue;
+        clap_window_t window{};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = 1;
+        EXPECT_FALSE(gui->set_parent(plugin, &window));
+        gui->destroy(plugin);
+    }
+}
+
+// The editor only embeds into a host window; it offers no floating one.
+TEST_F(ClapHostileEditorTest, EditorIsOfferedEmbeddedOnly)
+{
+    ClapInstance instance(module, kPluginId);
+    const clap_plugin_gui_t* gui = instance.Gui();
+    ASSERT_NE(gui, nullptr);
+    const clap_plugin_t* plugin = &instance.Plugin();
+    EXPECT_TRUE(gui->is_api_supported(plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(gui->is_api_supported(plugin, CLAP_WINDOW_API_X11, true));
+    EXPECT_FALSE(gui->create(plugin, CLAP_WINDOW_API_X11, true));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE(gui->get_preferred_api(plugin, &api, &floating));
+    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE(floating);
+}
+
+// A host sizes its window from get_size after set_scale, before the editor has a window; the
+// editor must then neither be nor ask to be another size.
+TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists)
+{
+    const ScopedEnv display("DISPLAY", std::nullopt);
+    XvfbServer server;
+    const std::filesystem::path settings =
+        std::filesystem::temp_directory_path() / ("skorvel-hostile-editor-" + std::to_string(getpid()));
+    std::filesystem::create_directories(settings);
+    const ScopedEnv config("XDG_CONFIG_HOME", settings.string());
+    const ScopedEnv noKitScale("DPF_SCALE_FACTOR", std::nullopt);
+    X11Screen screen;
+
+    ClapInstance instance(module, kPluginId);
+    const clap_plugin_gui_t* gui = instance.Gui();
+    const clap_plugin_t* plugin = &instance.Plugin();
+    ASSERT_TRUE(gui->create(plugin, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE(gui->set_scale(plugin, 2.0));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
+    EXPECT_EQ(width, 1000u);
+    EXPECT_EQ(height, 1060u);
+
+    const XWindow host = screen.CreateHostWindow(width, height);
+    instance.onResizeRequest = [&](uint32_t w, uint32_t h) { screen.Resize(host, w, h); };
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = host;
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    ASSERT_TRUE(gui->show(plugin));
+    for (int tick = 0; tick < 10; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        instance.RunTimers();
+    }
+    if (instance.RequestedWidth() != 0) {
+        EXPECT_EQ(instance.RequestedWidth(), 1000u);
+        EXPECT_EQ(instance.RequestedHeight(), 1060u);
+    }
+    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
+    EXPECT_EQ(width, 1000u);
+    EXPECT_EQ(height, 1060u);
+
+    gui->hide(plugin);
+    gui->destroy(plugin);
+    instance.onResizeRequest = nullptr;
+    screen.DestroyWindow(host);
+    std::filesystem::remove_all(settings);
+}
+
+} // namespace
