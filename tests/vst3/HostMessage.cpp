@@ -6,7 +6,9 @@
 const HostMessage::Table HostMessage::kTable = {{QueryInterface, Ref, Unref}, {GetId, SetId, GetAttributes}};
 
 const HostMessage::Attributes::Object::Table HostMessage::Attributes::kTable = {
-    Object::kUnknown, {SetInt, GetInt, SetFloat, GetFloat, SetString, GetString, SetBinary, GetBinary}};
+    Object::kUnknown,
+    {SetNumber<int64_t>, GetNumber<int64_t>, SetNumber<double>, GetNumber<double>, SetString, GetString, SetBinary,
+     GetBinary}};
 
 v3_message** HostMessage::Create(std::atomic<int>& alive)
 {
@@ -70,30 +72,17 @@ const T* HostMessage::Attributes::Find(void* self, const char* id)
     return at != values.end() ? std::get_if<T>(&at->second) : nullptr;
 }
 
-v3_result V3_API HostMessage::Attributes::SetInt(void* self, const char* id, int64_t value)
+template <typename T>
+v3_result V3_API HostMessage::Attributes::SetNumber(void* self, const char* id, T value)
 {
     Object::From(self).values_[id] = value;
     return V3_OK;
 }
 
-v3_result V3_API HostMessage::Attributes::GetInt(void* self, const char* id, int64_t* value)
+template <typename T>
+v3_result V3_API HostMessage::Attributes::GetNumber(void* self, const char* id, T* value)
 {
-    const int64_t* found = Find<int64_t>(self, id);
-    if (found == nullptr)
-        return Result(V3_INVALID_ARG);
-    *value = *found;
-    return V3_OK;
-}
-
-v3_result V3_API HostMessage::Attributes::SetFloat(void* self, const char* id, double value)
-{
-    Object::From(self).values_[id] = value;
-    return V3_OK;
-}
-
-v3_result V3_API HostMessage::Attributes::GetFloat(void* self, const char* id, double* value)
-{
-    const double* found = Find<double>(self, id);
+    const T* found = Find<T>(self, id);
     if (found == nullptr)
         return Result(V3_INVALID_ARG);
     *value = *found;

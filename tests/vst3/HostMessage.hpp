@@ -30,10 +30,11 @@ private:
         static const Object::Table kTable;
         template <typename T>
         static const T* Find(void* self, const char* id);
-        static v3_result V3_API SetInt(void* self, const char* id, int64_t value);
-        static v3_result V3_API GetInt(void* self, const char* id, int64_t* value);
-        static v3_result V3_API SetFloat(void* self, const char* id, double value);
-        static v3_result V3_API GetFloat(void* self, const char* id, double* value);
+        // The integer and floating-point entries.
+        template <typename T>
+        static v3_result V3_API SetNumber(void* self, const char* id, T value);
+        template <typename T>
+        static v3_result V3_API GetNumber(void* self, const char* id, T* value);
         static v3_result V3_API SetString(void* self, const char* id, const int16_t* text);
         static v3_result V3_API GetString(void* self, const char* id, int16_t* text, uint32_t bytes);
         static v3_result V3_API SetBinary(void* self, const char* id, const void* data, uint32_t size);
