@@ -21,6 +21,7 @@ public:
         v3_param_id id;
         double normalised; // of a kPerform; 0 otherwise
     };
+    // Every edit reported so far, oldest first.
     const std::vector<Edit>& Edits() const { return edits_; }
 
 private:

@@ -21,7 +21,7 @@ HostWindow::HostWindow(int width, int height)
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass); // fails harmlessly when a previous window registered it
+    RegisterClassExA(&windowClass);
     window_ = CreateWindowExA(0, kClassName, "skorvel test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                               0, 0, width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (window_ == nullptr)
