@@ -3,19 +3,21 @@
 const ComponentHandler::Object::Table ComponentHandler::kTable = {
     Object::kUnknown, {BeginEdit, PerformEdit, EndEdit, RestartComponent}};
 
-// Edits come only from an editor, which this host never opens.
-v3_result V3_API ComponentHandler::BeginEdit(void*, v3_param_id)
+v3_result V3_API ComponentHandler::BeginEdit(void* self, v3_param_id id)
 {
+    Object::From(self).edits_.push_back({Edit::kBegin, id, 0.0});
     return V3_OK;
 }
 
-v3_result V3_API ComponentHandler::PerformEdit(void*, v3_param_id, double)
+v3_result V3_API ComponentHandler::PerformEdit(void* self, v3_param_id id, double normalised)
 {
+    Object::From(self).edits_.push_back({Edit::kPerform, id, normalised});
     return V3_OK;
 }
 
-v3_result V3_API ComponentHandler::EndEdit(void*, v3_param_id)
+v3_result V3_API ComponentHandler::EndEdit(void* self, v3_param_id id)
 {
+    Object::From(self).edits_.push_back({Edit::kEnd, id, 0.0});
     return V3_OK;
 }
 

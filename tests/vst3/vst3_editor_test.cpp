@@ -1,0 +1,184 @@
+// The Windows module's editor as a host shows it: the view made by the edit controller,
+// attached to a top-level window of ours, sized by the host's content scale, dragged with
+// posted mouse messages until the host hears an edit gesture, then removed and released.
+#include "Check.hpp"
+#include "ComponentHandler.hpp"
+#include "HostApplication.hpp"
+#include "HostWindow.hpp"
+#include "PlugFrame.hpp"
+#include "Vst3Module.hpp"
+#include "Vst3Plugin.hpp"
+
+#include "travesty/view.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The editor's first tick, which applies the scale and asks the host for the size, comes
+// within a few timer periods; this is only the limit for a slow machine.
+constexpr DWORD kFirstTickLimitMilliseconds = 10000;
+
+// The "in" fader's place in editor units: its centre line, top and height.
+constexpr double kInFaderX = 32.0;
+constexpr double kInFaderTop = 140.0;
+constexpr double kInFaderHeight = 324.0;
+
+// The module loaded with our host context, so that its editors can send messages, and one
+// host window that every editor is attached to in turn (Wine takes seconds to take a window
+// down without a window manager).
+struct Host {
+    explicit Host(const std::string& path) : module(path), window(1400, 1300)
+    {
+        v3_plugin_factory_3** factory3 = nullptr;
+        v3_plugin_factory** factory = module.Factory();
+        if (v3_cpp_obj_query_interface(factory, v3_plugin_factory_3_iid, &factory3) != V3_OK || factory3 == nullptr)
+            throw std::runtime_error("the factory has no host context");
+        const v3_result set = v3_cpp_obj(factory3)->set_host_context(factory3, application.Context());
+        v3_cpp_obj_unref(factory3);
+        if (set != V3_OK)
+            throw std::runtime_error("the factory refused the host context");
+    }
+
+    HostApplication application;
+    Vst3Module module;
+    HostWindow window;
+};
+
+void SetContentScale(v3_plugin_view** view, float factor)
+{
+    v3_plugin_view_content_scale** scale = nullptr;
+    REQUIRE(v3_cpp_obj_query_interface(view, v3_plugin_view_content_scale_iid, &scale) == V3_OK && scale != nullptr);
+    CHECK(v3_cpp_obj(scale)->set_content_scale_factor(scale, factor) == V3_OK);
+    v3_cpp_obj_unref(scale);
+}
+
+std::string SizeText(long width, long height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Presses the "in" fader at its middle and drags it to three quarters of its travel, with the
+// editor laid out at `scale`; the host is to hear one gesture on "in" ending at 0.75.
+void DragInFaderToThreeQuarters(HWND editor, double scale, const ComponentHandler& handler, v3_param_id in)
+{
+    const auto at = [scale](double x, double y) {
+        return POINT{static_cast<LONG>(std::lround(x * scale)), static_cast<LONG>(std::lround(y * scale))};
+    };
+    const POINT drag[] = {
+        at(kInFaderX, kInFaderTop + 0.5 * kInFaderHeight),
+        at(kInFaderX, kInFaderTop + 0.4 * kInFaderHeight),
+        at(kInFaderX, kInFaderTop + 0.25 * kInFaderHeight),
+    };
+    const std::size_t before = handler.Edits().size();
+    HostWindow::Drag(editor, drag, 3);
+
+    const auto& edits = handler.Edits();
+    REQUIRE(edits.size() >= before + 3);
+    using Edit = ComponentHandler::Edit;
+    CHECK(edits[before].kind == Edit::kBegin);
+    CHECK(edits.back().kind == Edit::kEnd);
+    int performs = 0;
+    for (std::size_t i = before; i < edits.size(); ++i) {
+        CHECK_EQ(edits[i].id, in);
+        performs += edits[i].kind == Edit::kPerform;
+        CHECK(edits[i].kind != Edit::kBegin || i == before);
+        CHECK(edits[i].kind != Edit::kEnd || i + 1 == edits.size());
+    }
+    // One value per motion step and one more at the release.
+    CHECK_EQ(performs, 3);
+    const Edit& last = edits[edits.size() - 2];
+    REQUIRE(last.kind == Edit::kPerform);
+    if (!CHECK(std::fabs(last.normalised - 0.75) < 2e-3))
+        std::printf("    \"in\" ended at %.6f\n", last.normalised);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct ScaleCase {
+    const char* name;
+    float factor;       // the host's content scale; 0 = never told
+    bool toldAfterOpen; // told once the editor has run its first ticks
+    long width, height; // the editor's size in pixels
+};
+
+void OpensSizedDraggedAndClosed(Host& host, const ScaleCase& c)
+{
+    Vst3Plugin plugin(host.module);
+    ComponentHandler handler;
+    v3_cpp_obj(plugin.Controller())->set_component_handler(plugin.Controller(), handler.Handle());
+    const v3_param_id in = plugin.ParamId("in");
+
+    v3_plugin_view** view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
+    REQUIRE(view != nullptr);
+    auto* v = v3_cpp_obj(view);
+    CHECK(v->is_platform_type_supported(view, V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+    PlugFrame frame;
+    CHECK(v->set_frame(view, frame.Handle()) == V3_OK);
+    if (c.factor > 0.0f && !c.toldAfterOpen)
+        SetContentScale(view, c.factor);
+
+    const HostWindow& window = host.window;
+    REQUIRE(v->attached(view, window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+    REQUIRE(HostWindow::PumpUntil([&frame] { return !frame.Requests().empty(); }, kFirstTickLimitMilliseconds));
+    if (c.toldAfterOpen)
+        SetContentScale(view, c.factor);
+
+    v3_view_rect rect{};
+    CHECK(v->get_size(view, &rect) == V3_OK);
+    CHECK_EQ(SizeText(rect.right - rect.left, rect.bottom - rect.top), SizeText(c.width, c.height));
+    for (const v3_view_rect& asked : frame.Requests())
+        CHECK_EQ(SizeText(asked.right - asked.left, asked.bottom - asked.top), SizeText(c.width, c.height));
+
+    const HWND editor = window.Child();
+    REQUIRE(editor != nullptr);
+    CHECK(IsWindowVisible(editor));
+    const SIZE client = ClientSize(editor);
+    CHECK_EQ(SizeText(client.cx, client.cy), SizeText(c.width, c.height));
+
+    DragInFaderToThreeQuarters(editor, c.factor > 0.0f ? c.factor : 1.0, handler, in);
+
+    CHECK(v->removed(view) == V3_OK);
+    CHECK(window.Child() == nullptr);
+    CHECK_EQ(v3_cpp_obj_unref(view), 0u);
+    CHECK(plugin.Close());
+    CHECK_EQ(host.application.MessagesAlive(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <module binary inside the skorvel.vst3 bundle>\n", argv[0]);
+        return 2;
+    }
+    // A settings folder of the test's own, so that no settings file changes the editor's scale.
+    const std::filesystem::path settings = std::filesystem::current_path() / "editor-settings";
+    std::filesystem::remove_all(settings);
+    _putenv_s("APPDATA", settings.string().c_str());
+
+    const ScaleCase scales[] = {
+        {"editor opened, sized, dragged and closed at the host's default scale", 0.0f, false, 500, 530},
+        {"... at a content scale of 1.5 given before it opens", 1.5f, false, 750, 795},
+        {"... at a content scale of 2 given before it opens", 2.0f, false, 1000, 1060},
+        // A factor that arrives later lays the widgets out anew but keeps the window's size.
+        {"... at a content scale of 1.5 given once it is open", 1.5f, true, 500, 530},
+    };
+    try {
+        Host host(argv[1]);
+        std::vector<check::Case> cases;
+        for (const ScaleCase& c : scales)
+            cases.push_back({c.name, [&host, &c] { OpensSizedDraggedAndClosed(host, c); }});
+        return check::RunAll(cases);
+    } catch (const std::exception& e) {
+        std::printf("stopped by an error: %s\n", e.what());
+        return 1;
+    }
+}
