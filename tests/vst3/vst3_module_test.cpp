@@ -5,6 +5,7 @@
 #include "ComponentHandler.hpp"
 #include "MemoryStream.hpp"
 #include "ParamChanges.hpp"
+#include "StateText.hpp"
 #include "Utf16.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
@@ -158,20 +159,6 @@ std::vector<char> StateOfDryPlugin(Vst3Plugin& plugin, StereoBlock& block, doubl
     MemoryStream saved;
     REQUIRE(plugin.SaveState(saved) == V3_OK);
     return saved.Bytes();
-}
-
-// The kit keeps each state in its stream as the key and the text, each ending in a zero byte.
-std::vector<char> WithStateText(const std::vector<char>& stream, const std::string& key, const std::string& text)
-{
-    const std::string field = std::string(1, '\0') + key + '\0';
-    const auto at = std::search(stream.begin(), stream.end(), field.begin(), field.end());
-    REQUIRE(at != stream.end());
-    const auto textBegin = at + static_cast<std::ptrdiff_t>(field.size());
-    const auto textEnd = std::find(textBegin, stream.end(), '\0');
-    std::vector<char> edited(stream.begin(), textBegin);
-    edited.insert(edited.end(), text.begin(), text.end());
-    edited.insert(edited.end(), textEnd, stream.end());
-    return edited;
 }
 
 // A theme text several times the kit's read buffer, with characters beyond ASCII.
