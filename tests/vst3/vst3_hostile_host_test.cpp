@@ -7,6 +7,7 @@
 #include "MemoryStream.hpp"
 #include "ParamChanges.hpp"
 #include "StateText.hpp"
+#include "StereoGain.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 
@@ -42,43 +43,13 @@ public:
         }
     }
 
-    v3_result Process(Vst3Plugin& plugin, ParamChanges* inputChanges, ParamChanges* outputChanges)
+    v3_result Process(Vst3Plugin& plugin, ParamChanges* inputChanges = nullptr,
+                      Vst3Plugin::OutputChanges outputChanges = Vst3Plugin::OutputChanges::kEmptyList)
     {
-        v3_audio_bus_buffers inputs{};
-        inputs.num_channels = 2;
-        inputs.channel_buffers_32 = inPtr_;
-        v3_audio_bus_buffers outputs{};
-        outputs.num_channels = 2;
-        outputs.channel_buffers_32 = outPtr_;
-
-        v3_process_data data{};
-        data.process_mode = V3_REALTIME;
-        data.symbolic_sample_size = V3_SAMPLE_32;
-        data.nframes = frames_;
-        data.num_input_buses = 1;
-        data.num_output_buses = 1;
-        data.inputs = &inputs;
-        data.outputs = &outputs;
-        data.input_params = inputChanges != nullptr ? inputChanges->Handle() : nullptr;
-        data.output_params = outputChanges != nullptr ? outputChanges->Handle() : nullptr;
-        return v3_cpp_obj(plugin.Processor())->process(plugin.Processor(), &data);
+        return plugin.Process(inPtr_, outPtr_, frames_, inputChanges, outputChanges);
     }
 
-    // With the shaped path mixed out and nothing clipped, the output is the input at one gain.
-    bool OutputIsInputTimes(double gain) const
-    {
-        for (int ch = 0; ch < 2; ++ch) {
-            for (std::size_t n = 0; n < in_[ch].size(); ++n) {
-                const double expected = gain * in_[ch][n];
-                if (!CHECK(std::fabs(out_[ch][n] - expected) <= 1e-5 * std::fabs(expected) + 1e-7)) {
-                    std::printf("    channel %d, frame %zu of %d: %.9g, expected %.9g\n", ch, n, frames_,
-                                static_cast<double>(out_[ch][n]), expected);
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
+    bool OutputIsInputTimes(double gain) const { return ::OutputIsInputTimes(in_, out_, gain); }
 
     bool OutputUntouched() const
     {
@@ -92,7 +63,7 @@ private:
     int32_t frames_;
     std::vector<float> in_[2];
     std::vector<float> out_[2];
-    float* inPtr_[2] = {};
+    const float* inPtr_[2] = {};
     float* outPtr_[2] = {};
 };
 
@@ -119,9 +90,8 @@ void MakeDry(Vst3Plugin& plugin, int32_t frames)
     changes.Add(plugin.ParamId("mix"), 0, 0.0);
     changes.Add(plugin.ParamId("clipper"), 0, 0.0);
     changes.Add(plugin.ParamId("out"), 0, kOutMinus6Normalised);
-    ParamChanges outputChanges;
     Block block(frames);
-    REQUIRE(block.Process(plugin, &changes, &outputChanges) == V3_OK);
+    REQUIRE(block.Process(plugin, &changes) == V3_OK);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,8 +110,7 @@ void LargerBlocksThanPreparedRunInPieces(const Vst3Module& module)
         REQUIRE(plugin.Start(kRate, c.maxBlockFrames));
         MakeDry(plugin, c.maxBlockFrames);
         Block block(c.frames);
-        ParamChanges outputChanges;
-        CHECK(block.Process(plugin, nullptr, &outputChanges) == V3_OK);
+        CHECK(block.Process(plugin) == V3_OK);
         CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     }
 }
@@ -149,21 +118,20 @@ void LargerBlocksThanPreparedRunInPieces(const Vst3Module& module)
 void ProcessBeforeSetupIsRefused(const Vst3Module& module)
 {
     Vst3Plugin plugin(module);
-    ParamChanges outputChanges;
     Block block(64);
-    CHECK(block.Process(plugin, nullptr, &outputChanges) != V3_OK);
+    CHECK(block.Process(plugin) != V3_OK);
     CHECK(block.OutputUntouched());
 
     // Switched on, but still without setupProcessing.
     REQUIRE(SetRunning(plugin, true));
-    CHECK(block.Process(plugin, nullptr, &outputChanges) != V3_OK);
+    CHECK(block.Process(plugin) != V3_OK);
     CHECK(block.OutputUntouched());
     REQUIRE(SetRunning(plugin, false));
 
     REQUIRE(SetUpProcessing(plugin, 64) == V3_OK);
     REQUIRE(SetRunning(plugin, true));
     MakeDry(plugin, 64);
-    CHECK(block.Process(plugin, nullptr, &outputChanges) == V3_OK);
+    CHECK(block.Process(plugin) == V3_OK);
     CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     REQUIRE(SetRunning(plugin, false));
 }
@@ -180,8 +148,7 @@ void SetupBelowOneFrameIsRefusedAndKeepsTheLast(const Vst3Module& module)
         REQUIRE(SetRunning(plugin, true));
         for (const int32_t frames : {64, 200}) {
             Block block(frames);
-            ParamChanges outputChanges;
-            CHECK(block.Process(plugin, nullptr, &outputChanges) == V3_OK);
+                CHECK(block.Process(plugin) == V3_OK);
             CHECK(block.OutputIsInputTimes(kMinus6DbGain));
         }
     }
@@ -193,17 +160,17 @@ void LegalBlocksPrintNothing(const Vst3Module& module)
 {
     Vst3Plugin plugin(module);
     REQUIRE(plugin.Start(kRate, 256));
-    ParamChanges outputChanges;
     ParamChanges inputChanges;
     inputChanges.Add(plugin.ParamId("drive"), 0, 0.75);
     Block block(256);
     Block empty(0);
 
     CapturedOutput output("vst3_hostile_host_output.txt");
-    const bool ok = block.Process(plugin, nullptr, nullptr) == V3_OK
-                    && block.Process(plugin, &inputChanges, nullptr) == V3_OK
-                    && empty.Process(plugin, nullptr, nullptr) == V3_OK
-                    && block.Process(plugin, nullptr, &outputChanges) == V3_OK;
+    constexpr auto kNoList = Vst3Plugin::OutputChanges::kNoList;
+    const bool ok = block.Process(plugin, nullptr, kNoList) == V3_OK
+                    && block.Process(plugin, &inputChanges, kNoList) == V3_OK
+                    && empty.Process(plugin, nullptr, kNoList) == V3_OK
+                    && block.Process(plugin) == V3_OK;
     const std::string printed = output.Stop();
     CHECK(ok);
     CHECK_EQ(printed, "");
@@ -252,8 +219,7 @@ void OnlyOneStereoBusEachWayIsAccepted(const Vst3Module& module)
         REQUIRE(SetRunning(plugin, true));
         MakeDry(plugin, 128);
         Block block(128);
-        ParamChanges outputChanges;
-        CHECK(block.Process(plugin, nullptr, &outputChanges) == V3_OK);
+        CHECK(block.Process(plugin) == V3_OK);
         CHECK(block.OutputIsInputTimes(kMinus6DbGain));
         REQUIRE(SetRunning(plugin, false));
     }
@@ -292,8 +258,7 @@ void StateLoadGoesOnPastA0xFeAtAReadBoundary(const Vst3Module& module)
     // The parameters come after the states in the stream: they arrived too.
     REQUIRE(restored.Start(kRate, 64));
     Block block(64);
-    ParamChanges outputChanges;
-    REQUIRE(block.Process(restored, nullptr, &outputChanges) == V3_OK);
+    REQUIRE(block.Process(restored) == V3_OK);
     CHECK(block.OutputIsInputTimes(kMinus6DbGain));
 }
 
@@ -312,8 +277,7 @@ void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
         if (processedBefore) {
             REQUIRE(plugin.Start(kRate, 64));
             Block block(64);
-            ParamChanges outputChanges;
-            REQUIRE(block.Process(plugin, nullptr, &outputChanges) == V3_OK);
+                REQUIRE(block.Process(plugin) == V3_OK);
         }
         auto* ctrl = v3_cpp_obj(plugin.Controller());
         for (const Value& v : values)

@@ -6,6 +6,7 @@
 #include "MemoryStream.hpp"
 #include "ParamChanges.hpp"
 #include "StateText.hpp"
+#include "StereoGain.hpp"
 #include "Utf16.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
@@ -119,21 +120,7 @@ struct StereoBlock {
         return peak;
     }
 
-    // With the shaped path mixed out and nothing clipped, the output is the input at one gain.
-    bool OutputIsInputTimes(double gain) const
-    {
-        for (int ch = 0; ch < 2; ++ch) {
-            for (std::size_t n = 0; n < in[ch].size(); ++n) {
-                const double expected = gain * in[ch][n];
-                if (!CHECK(std::fabs(out[ch][n] - expected) <= 1e-5 * std::fabs(expected) + 1e-7)) {
-                    std::printf("    channel %d, frame %zu: %.9g, expected %.9g\n", ch, n,
-                                static_cast<double>(out[ch][n]), expected);
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
+    bool OutputIsInputTimes(double gain) const { return ::OutputIsInputTimes(in, out, gain); }
 
     int64_t frame = 0;
 };
