@@ -62,7 +62,7 @@ bool Vst3Plugin::Start(double sampleRate, int32_t maxBlockFrames)
 }
 
 v3_result Vst3Plugin::Process(const float* const in[2], float* const out[2], int32_t frames,
-                              ParamChanges* changes)
+                              ParamChanges* changes, OutputChanges outputChanges)
 {
     v3_audio_bus_buffers inputs{};
     inputs.num_channels = 2;
@@ -70,7 +70,7 @@ v3_result Vst3Plugin::Process(const float* const in[2], float* const out[2], int
     v3_audio_bus_buffers outputs{};
     outputs.num_channels = 2;
     outputs.channel_buffers_32 = const_cast<float**>(out);
-    ParamChanges outputChanges;
+    ParamChanges pluginChanges;
 
     v3_process_data data{};
     data.process_mode = V3_REALTIME;
@@ -81,7 +81,7 @@ v3_result Vst3Plugin::Process(const float* const in[2], float* const out[2], int
     data.inputs = &inputs;
     data.outputs = &outputs;
     data.input_params = changes != nullptr ? changes->Handle() : nullptr;
-    data.output_params = outputChanges.Handle();
+    data.output_params = outputChanges == OutputChanges::kEmptyList ? pluginChanges.Handle() : nullptr;
     return v3_cpp_obj(processor_)->process(processor_, &data);
 }
 

@@ -30,10 +30,13 @@ public:
     // stops what was started either way.
     bool Start(double sampleRate, int32_t maxBlockFrames);
 
-    // One block; `changes` holds the host's parameter changes for it, if any. The plug-in gets
-    // an empty list for its own changes.
+    // Whether a block hands the plug-in a list for its own parameter changes; VST3 lets a host
+    // pass none.
+    enum class OutputChanges { kEmptyList, kNoList };
+
+    // One block; `changes` holds the host's parameter changes for it, if any.
     v3_result Process(const float* const in[2], float* const out[2], int32_t frames,
-                      ParamChanges* changes = nullptr);
+                      ParamChanges* changes = nullptr, OutputChanges outputChanges = OutputChanges::kEmptyList);
 
     // What the plug-in tells of the parameter with this title; the kit may add parameters of
     // its own, so hosts and tests find them by title. Throws std::runtime_error when there is

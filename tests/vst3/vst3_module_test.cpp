@@ -5,6 +5,8 @@
 #include "ComponentHandler.hpp"
 #include "MemoryStream.hpp"
 #include "ParamChanges.hpp"
+#include "StateText.hpp"
+#include "StereoGain.hpp"
 #include "Utf16.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
@@ -118,21 +120,7 @@ struct StereoBlock {
         return peak;
     }
 
-    // With the shaped path mixed out and nothing clipped, the output is the input at one gain.
-    bool OutputIsInputTimes(double gain) const
-    {
-        for (int ch = 0; ch < 2; ++ch) {
-            for (std::size_t n = 0; n < in[ch].size(); ++n) {
-                const double expected = gain * in[ch][n];
-                if (!CHECK(std::fabs(out[ch][n] - expected) <= 1e-5 * std::fabs(expected) + 1e-7)) {
-                    std::printf("    channel %d, frame %zu: %.9g, expected %.9g\n", ch, n,
-                                static_cast<double>(out[ch][n]), expected);
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
+    bool OutputIsInputTimes(double gain) const { return ::OutputIsInputTimes(in, out, gain); }
 
     int64_t frame = 0;
 };
@@ -158,20 +146,6 @@ std::vector<char> StateOfDryPlugin(Vst3Plugin& plugin, StereoBlock& block, doubl
     MemoryStream saved;
     REQUIRE(plugin.SaveState(saved) == V3_OK);
     return saved.Bytes();
-}
-
-// The kit keeps each state in its stream as the key and the text, each ending in a zero byte.
-std::vector<char> WithStateText(const std::vector<char>& stream, const std::string& key, const std::string& text)
-{
-    const std::string field = std::string(1, '\0') + key + '\0';
-    const auto at = std::search(stream.begin(), stream.end(), field.begin(), field.end());
-    REQUIRE(at != stream.end());
-    const auto textBegin = at + static_cast<std::ptrdiff_t>(field.size());
-    const auto textEnd = std::find(textBegin, stream.end(), '\0');
-    std::vector<char> edited(stream.begin(), textBegin);
-    edited.insert(edited.end(), text.begin(), text.end());
-    edited.insert(edited.end(), textEnd, stream.end());
-    return edited;
 }
 
 // A theme text several times the kit's read buffer, with characters beyond ASCII.

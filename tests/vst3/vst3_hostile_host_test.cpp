@@ -1,0 +1,321 @@
+// What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
+// maximum, process before any setup, setups it must refuse, blocks without a list for output
+// parameter changes, bus arrangements it does not have, state streams whose short reads split a
+// text at a 0xFE byte, and values set on the controller with no block before the save.
+#include "CapturedOutput.hpp"
+#include "Check.hpp"
+#include "MemoryStream.hpp"
+#include "ParamChanges.hpp"
+#include "StateText.hpp"
+#include "StereoGain.hpp"
+#include "Vst3Module.hpp"
+#include "Vst3Plugin.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr v3_speaker_arrangement kStereo = V3_SPEAKER_L | V3_SPEAKER_R;
+
+// "out" at -6 dB on its -30..6 dB range.
+constexpr double kOutMinus6Normalised = 24.0 / 36.0;
+const double kMinus6DbGain = std::pow(10.0, -6.0 / 20.0);
+
+// One stereo block as the host hands it over: a known input, the output filled with NaN so
+// that every frame the plug-in leaves out shows.
+class Block {
+public:
+    explicit Block(int32_t frames) : frames_(frames)
+    {
+        for (int ch = 0; ch < 2; ++ch) {
+            in_[ch].resize(static_cast<std::size_t>(frames));
+            out_[ch].assign(static_cast<std::size_t>(frames), NAN);
+            for (std::size_t n = 0; n < in_[ch].size(); ++n)
+                in_[ch][n] = static_cast<float>(0.5 * std::sin(0.013 * static_cast<double>(n) * (ch + 1)));
+            inPtr_[ch] = in_[ch].data();
+            outPtr_[ch] = out_[ch].data();
+        }
+    }
+
+    v3_result Process(Vst3Plugin& plugin, ParamChanges* inputChanges = nullptr,
+                      Vst3Plugin::OutputChanges outputChanges = Vst3Plugin::OutputChanges::kEmptyList)
+    {
+        return plugin.Process(inPtr_, outPtr_, frames_, inputChanges, outputChanges);
+    }
+
+    bool OutputIsInputTimes(double gain) const { return ::OutputIsInputTimes(in_, out_, gain); }
+
+    bool OutputUntouched() const
+    {
+        for (const auto& channel : out_)
+            if (!std::all_of(channel.begin(), channel.end(), [](float s) { return std::isnan(s); }))
+                return false;
+        return true;
+    }
+
+private:
+    int32_t frames_;
+    std::vector<float> in_[2];
+    std::vector<float> out_[2];
+    const float* inPtr_[2] = {};
+    float* outPtr_[2] = {};
+};
+
+v3_result SetUpProcessing(Vst3Plugin& plugin, int32_t maxBlockFrames)
+{
+    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, maxBlockFrames, kRate};
+    return v3_cpp_obj(plugin.Processor())->setup_processing(plugin.Processor(), &setup);
+}
+
+bool SetRunning(Vst3Plugin& plugin, bool running)
+{
+    if (running)
+        return v3_cpp_obj(plugin.Component())->set_active(plugin.Component(), true) == V3_OK
+               && v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), true) == V3_OK;
+    return v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), false) == V3_OK
+           && v3_cpp_obj(plugin.Component())->set_active(plugin.Component(), false) == V3_OK;
+}
+
+// A block of `frames` that sets the plug-in dry, unclipped, at -6 dB; from the next block on the
+// output is the input at that gain.
+void MakeDry(Vst3Plugin& plugin, int32_t frames)
+{
+    ParamChanges changes;
+    changes.Add(plugin.ParamId("mix"), 0, 0.0);
+    changes.Add(plugin.ParamId("clipper"), 0, 0.0);
+    changes.Add(plugin.ParamId("out"), 0, kOutMinus6Normalised);
+    Block block(frames);
+    REQUIRE(block.Process(plugin, &changes) == V3_OK);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void LargerBlocksThanPreparedRunInPieces(const Vst3Module& module)
+{
+    struct Case {
+        int32_t maxBlockFrames;
+        int32_t frames;
+    };
+    const Case cases[] = {{64, 1000}, {1, 7}, {512, 513}, {16, 100000}};
+    for (const Case& c : cases) {
+        const check::Scope scope("prepared for " + std::to_string(c.maxBlockFrames) + " frames, block of "
+                                 + std::to_string(c.frames));
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(kRate, c.maxBlockFrames));
+        MakeDry(plugin, c.maxBlockFrames);
+        Block block(c.frames);
+        CHECK(block.Process(plugin) == V3_OK);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+}
+
+void ProcessBeforeSetupIsRefused(const Vst3Module& module)
+{
+    Vst3Plugin plugin(module);
+    Block block(64);
+    CHECK(block.Process(plugin) != V3_OK);
+    CHECK(block.OutputUntouched());
+
+    // Switched on, but still without setupProcessing.
+    REQUIRE(SetRunning(plugin, true));
+    CHECK(block.Process(plugin) != V3_OK);
+    CHECK(block.OutputUntouched());
+    REQUIRE(SetRunning(plugin, false));
+
+    REQUIRE(SetUpProcessing(plugin, 64) == V3_OK);
+    REQUIRE(SetRunning(plugin, true));
+    MakeDry(plugin, 64);
+    CHECK(block.Process(plugin) == V3_OK);
+    CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    REQUIRE(SetRunning(plugin, false));
+}
+
+void SetupBelowOneFrameIsRefusedAndKeepsTheLast(const Vst3Module& module)
+{
+    for (const int32_t maxBlockFrames : {0, -1, INT_MIN}) {
+        const check::Scope scope("maximum block size " + std::to_string(maxBlockFrames));
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(kRate, 64));
+        MakeDry(plugin, 64);
+        REQUIRE(SetRunning(plugin, false));
+        CHECK(SetUpProcessing(plugin, maxBlockFrames) != V3_OK);
+        REQUIRE(SetRunning(plugin, true));
+        for (const int32_t frames : {64, 200}) {
+            Block block(frames);
+                CHECK(block.Process(plugin) == V3_OK);
+            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+        }
+    }
+}
+
+// VST3 lets a host leave out either list of parameter changes; none of that is worth a message,
+// least of all from the audio thread.
+void LegalBlocksPrintNothing(const Vst3Module& module)
+{
+    Vst3Plugin plugin(module);
+    REQUIRE(plugin.Start(kRate, 256));
+    ParamChanges inputChanges;
+    inputChanges.Add(plugin.ParamId("drive"), 0, 0.75);
+    Block block(256);
+    Block empty(0);
+
+    CapturedOutput output("vst3_hostile_host_output.txt");
+    constexpr auto kNoList = Vst3Plugin::OutputChanges::kNoList;
+    const bool ok = block.Process(plugin, nullptr, kNoList) == V3_OK
+                    && block.Process(plugin, &inputChanges, kNoList) == V3_OK
+                    && empty.Process(plugin, nullptr, kNoList) == V3_OK
+                    && block.Process(plugin) == V3_OK;
+    const std::string printed = output.Stop();
+    CHECK(ok);
+    CHECK_EQ(printed, "");
+}
+
+void OnlyOneStereoBusEachWayIsAccepted(const Vst3Module& module)
+{
+    using Buses = std::vector<v3_speaker_arrangement>;
+    const v3_speaker_arrangement mono = V3_SPEAKER_M;
+    const v3_speaker_arrangement fivePointOne =
+        V3_SPEAKER_L | V3_SPEAKER_R | V3_SPEAKER_C | V3_SPEAKER_LFE | V3_SPEAKER_LS | V3_SPEAKER_RS;
+    struct Case {
+        const char* name;
+        Buses inputs, outputs;
+        v3_result expected;
+    };
+    const Case cases[] = {
+        {"stereo in, stereo out", {kStereo}, {kStereo}, V3_OK},
+        {"no input bus", {}, {kStereo}, V3_FALSE},
+        {"no output bus", {kStereo}, {}, V3_FALSE},
+        {"no buses", {}, {}, V3_FALSE},
+        {"two input buses", {kStereo, kStereo}, {kStereo}, V3_FALSE},
+        {"two output buses", {kStereo}, {kStereo, kStereo}, V3_FALSE},
+        {"mono in, stereo out", {mono}, {kStereo}, V3_FALSE},
+        {"mono in, mono out", {mono}, {mono}, V3_FALSE},
+        {"stereo in, 5.1 out", {kStereo}, {fivePointOne}, V3_FALSE},
+        {"an empty arrangement each way", {0}, {0}, V3_FALSE},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        Buses inputs = c.inputs;
+        Buses outputs = c.outputs;
+        auto* proc = v3_cpp_obj(plugin.Processor());
+        CHECK_EQ(proc->set_bus_arrangements(plugin.Processor(), inputs.data(), static_cast<int32_t>(inputs.size()),
+                                            outputs.data(), static_cast<int32_t>(outputs.size())),
+                 c.expected);
+
+        // A refusal leaves the stereo buses as they were, and both still carry audio.
+        for (const int32_t direction : {V3_INPUT, V3_OUTPUT}) {
+            v3_speaker_arrangement arrangement = 0;
+            CHECK(proc->get_bus_arrangement(plugin.Processor(), direction, 0, &arrangement) == V3_OK);
+            CHECK_EQ(arrangement, kStereo);
+        }
+        REQUIRE(SetUpProcessing(plugin, 128) == V3_OK);
+        REQUIRE(SetRunning(plugin, true));
+        MakeDry(plugin, 128);
+        Block block(128);
+        CHECK(block.Process(plugin) == V3_OK);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+        REQUIRE(SetRunning(plugin, false));
+    }
+}
+
+// The kit reads a state in pieces of its own; a host stream that hands back fewer bytes can end a
+// read in the middle of a text, and the next read then starts with whatever byte comes next.
+void StateLoadGoesOnPastA0xFeAtAReadBoundary(const Vst3Module& module)
+{
+    std::vector<char> saved;
+    {
+        Vst3Plugin source(module);
+        REQUIRE(source.Start(kRate, 64));
+        MakeDry(source, 64);
+        MemoryStream stream;
+        REQUIRE(source.SaveState(stream) == V3_OK);
+        saved = stream.Bytes();
+    }
+
+    constexpr std::size_t kPiece = 17;
+    const std::string head = "{\"note\":\"";
+    const std::size_t textAt = StateTextOffset(saved, "theme");
+    // Padding that puts the 0xFE byte at the first byte of a read.
+    const std::size_t padding = kPiece - (textAt + head.size()) % kPiece;
+    const std::string theme = head + std::string(padding, 'a') + "\xfe tail\"}";
+    const std::vector<char> edited = WithStateText(saved, "theme", theme);
+    REQUIRE((StateTextOffset(edited, "theme") + head.size() + padding) % kPiece == 0);
+
+    Vst3Plugin restored(module);
+    MemoryStream read({static_cast<int32_t>(kPiece)}, edited);
+    CHECK(restored.LoadState(read) == V3_OK);
+    MemoryStream again;
+    REQUIRE(restored.SaveState(again) == V3_OK);
+    CHECK(again.Bytes() == edited);
+
+    // The parameters come after the states in the stream: they arrived too.
+    REQUIRE(restored.Start(kRate, 64));
+    Block block(64);
+    REQUIRE(block.Process(restored) == V3_OK);
+    CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+}
+
+// A host may set values on the controller and save at once, with no block in between; a
+// restore of that state must give those values, not the ones before.
+void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
+{
+    struct Value {
+        const char* title;
+        double normalised;
+    };
+    const Value values[] = {{"in", 0.25}, {"mix", 0.5}, {"clipper", 0.0}, {"symmetry", 0.0}};
+    for (const bool processedBefore : {false, true}) {
+        const check::Scope scope(processedBefore ? "after a block" : "before any processing");
+        Vst3Plugin plugin(module);
+        if (processedBefore) {
+            REQUIRE(plugin.Start(kRate, 64));
+            Block block(64);
+                REQUIRE(block.Process(plugin) == V3_OK);
+        }
+        auto* ctrl = v3_cpp_obj(plugin.Controller());
+        for (const Value& v : values)
+            REQUIRE(ctrl->set_parameter_normalised(plugin.Controller(), plugin.ParamId(v.title), v.normalised)
+                    == V3_OK);
+        MemoryStream saved;
+        REQUIRE(plugin.SaveState(saved) == V3_OK);
+
+        Vst3Plugin restored(module);
+        MemoryStream read({}, saved.Bytes());
+        REQUIRE(restored.LoadState(read) == V3_OK);
+        auto* restoredCtrl = v3_cpp_obj(restored.Controller());
+        for (const Value& v : values) {
+            const check::Scope parameter(v.title);
+            CHECK(std::fabs(restoredCtrl->get_parameter_normalised(restored.Controller(), restored.ParamId(v.title))
+                            - v.normalised)
+                  < 1e-6);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <module binary inside the skorvel.vst3 bundle>\n", argv[0]);
+        return 2;
+    }
+    const Vst3Module module(argv[1]);
+    return check::RunAll({
+        {"blocks larger than prepared run in pieces", [&] { LargerBlocksThanPreparedRunInPieces(module); }},
+        {"process before setup is refused", [&] { ProcessBeforeSetupIsRefused(module); }},
+        {"setup below one frame is refused and keeps the last",
+         [&] { SetupBelowOneFrameIsRefusedAndKeepsTheLast(module); }},
+        {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
+        {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
+        {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
+        {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
+    });
+}
