@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
 constexpr uint32_t kPanelColour = 0x1C2224;
+constexpr uint32_t kBoxColour = 0x242424;
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 // One X server for all tests, and a settings folder of their own so that no user's
@@ -96,6 +97,18 @@ protected:
     bool Shows(const EditorSession& editor, int x, int y, uint32_t colour)
     {
         return screen.Viewable(editor.EditorWindow()) && PixelAt(editor, x, y) == colour;
+    }
+
+    // Pointer steps of a gesture that the test shapes itself, each followed by a tick.
+    void MoveTo(EditorSession& editor, WindowPoint at)
+    {
+        screen.MoveTo(editor.EditorWindow(), at.x, at.y);
+        editor.Tick();
+    }
+    void LeftButton(EditorSession& editor, bool press)
+    {
+        screen.Button(1, press);
+        editor.Tick();
     }
 
     ClapModule module{SKORVEL_CLAP_PATH};
@@ -170,6 +183,31 @@ TEST_F(EditorWindowTest, FaderDragReachesTheHostAsOneGesture)
     const double expected = -20.0 + 26.0 * (1.0 - (200.0 - 140.0) / 324.0);
     EXPECT_NEAR(events[events.size() - 2].value, expected, 1e-4);
     EXPECT_NEAR(instance.ParamValue(kIn), expected, 1e-4);
+}
+
+TEST_F(EditorWindowTest, FaderValueBoxShowsItsTextWhileDragged)
+{
+    const auto editor = DrawnEditor();
+    MoveTo(*editor, {32, 300});
+    LeftButton(*editor, true);
+    MoveTo(*editor, {32, 250});
+
+    // The in fader's box lies 20 pixels right of the pointer: 70 x 20 from (52, 250).
+    auto countInBox = [&](const WindowImage& image, auto&& match) {
+        int count = 0;
+        for (int y = 252; y < 268; ++y) {
+            for (int x = 54; x < 120; ++x)
+                count += match(image.At(x, y)) ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(editor->TickUntil([&] {
+        return countInBox(screen.Capture(editor->EditorWindow()), [](uint32_t p) { return p == kBoxColour; }) > 300;
+    }));
+    // The text is in the light font colour (#D7D7D7), not in the box's own dark grey.
+    const WindowImage image = screen.Capture(editor->EditorWindow());
+    EXPECT_GT(countInBox(image, [](uint32_t p) { return (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) > 0xA0; }), 30);
+    LeftButton(*editor, false);
 }
 
 TEST_F(EditorWindowTest, ClickOnASwitchTextTogglesItWithoutAGesture)
