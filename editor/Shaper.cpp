@@ -156,12 +156,16 @@ void Shaper::RebuildPoints()
 {
     Points& full = *points;
     full.clear();
-    for (const Point& h : halfPoints) {
-        Point image = h;
-        image.pos = {-h.pos.x, -h.pos.y};
+    // The images go in reverse order, so that points with equal x keep on the left the mirrored
+    // order of the right and the curve stays point-symmetric.
+    for (auto h = halfPoints.rbegin(); h != halfPoints.rend(); ++h) {
+        Point image = *h;
+        image.pos = {-h->pos.x, -h->pos.y};
         image.tension = 0.0f;
         image.isMirror = true;
         full.push_back(image);
+    }
+    for (const Point& h : halfPoints) {
         Point self = h;
         self.tension = 0.0f;
         full.push_back(self);
