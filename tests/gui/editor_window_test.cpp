@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 // The system's GL libraries keep allocations in globals of libraries that go away with the
 // module, which a leak check at exit reports. Address checking stays on under the sanitizer.
@@ -97,6 +98,21 @@ protected:
     bool Shows(const EditorSession& editor, int x, int y, uint32_t colour)
     {
         return screen.Viewable(editor.EditorWindow()) && PixelAt(editor, x, y) == colour;
+    }
+
+    // One audio block that brings host values, which the editor shows after a few ticks.
+    void SendHostValue(EditorSession& editor, clap_id id, double value)
+    {
+        instance.ProcessSignal(StereoSignal(64), [] { return 64u; }, BufferLayout::Separate, {{0, id, value}});
+        instance.TakeOutputEvents();
+        for (int i = 0; i < 3; ++i)
+            editor.Tick();
+    }
+
+    void DoubleClick(EditorSession& editor, WindowPoint at)
+    {
+        editor.Click(at);
+        editor.Click(at);
     }
 
     // Pointer steps of a gesture that the test shapes itself, each followed by a tick.
@@ -242,6 +258,72 @@ TEST_F(EditorWindowTest, CurveDragReachesTheSavedStateAfterTheNextBlock)
     EXPECT_EQ(after.points[3].pos.x, 1.0f);
     // Symmetric editing moves the other end with it.
     EXPECT_NEAR(after.points[0].pos.y, -after.points[3].pos.y, 1e-6f);
+}
+
+// The curve handed over reads the same backwards with every point negated.
+void ExpectPointSymmetric(const CurvePoints& points)
+{
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(points[i].pos.x, -points[n - 1 - i].pos.x) << i;
+        EXPECT_EQ(points[i].pos.y, -points[n - 1 - i].pos.y) << i;
+    }
+}
+
+TEST_F(EditorWindowTest, SymmetricDoubleClickAtTheRightMarginKeepsTheCurvePointSymmetric)
+{
+    const auto editor = DrawnEditor();
+    // In the right margin: curve x clamps to 1, beside the end point (1, 1); y 200 is curve y 0.526.
+    DoubleClick(*editor, {445, 200});
+    ProcessBlock();
+
+    const CurvePoints points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points[4].pos.x, 1.0f);
+    EXPECT_NEAR(points[4].pos.y, 1.0f - 2.0f * 90.0f / 380.0f, 1e-5f);
+    ExpectPointSymmetric(points);
+}
+
+TEST_F(EditorWindowTest, RestoredIdsBeyondThirtyTwoBitsDragAndDeleteTheirOwnPoint)
+{
+    // Free mode keeps the restored ids; 2^32 + 1 cut to 32 bits would be the id 1 of another point.
+    constexpr std::uint64_t kWideId = (std::uint64_t{1} << 32) + 1;
+    const auto editor = DrawnEditor();
+    SendHostValue(*editor, kSymmetry, 0.0);
+    const auto point = [](std::uint64_t id, float x, float y) {
+        CurvePoint p{};
+        p.id = id;
+        p.pos = vec2{x, y};
+        return p;
+    };
+    const PointsState restored{SavedPoints().version + 1,
+                               {point(7, -1.0f, -1.0f), point(1, -0.5f, 0.5f), point(kWideId, 0.5f, -0.5f),
+                                point(8, 1.0f, 1.0f)}};
+    RestoreWith("points", json::Write(restored));
+    ProcessBlock();
+    for (int i = 0; i < 3; ++i)
+        editor->Tick();
+
+    // (0.5, -0.5) is at (345, 395); up to curve y 0.
+    editor->Drag({345, 395}, {345, 300});
+    ProcessBlock();
+    CurvePoints points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1].id, 1u);
+    EXPECT_EQ(points[1].pos.y, 0.5f) << "the point with the cut id stays";
+    EXPECT_EQ(points[2].id, kWideId);
+    EXPECT_EQ(points[2].pos.x, 0.5f);
+    EXPECT_EQ(points[2].pos.y, 0.0f);
+
+    // Let the drag's release age out as a first click, then double-click the dragged point.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    DoubleClick(*editor, {345, 300});
+    ProcessBlock();
+    points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].id, 7u);
+    EXPECT_EQ(points[1].id, 1u);
+    EXPECT_EQ(points[2].id, 8u);
 }
 
 TEST_F(EditorWindowTest, LiveTraceFollowsTheAudio)
