@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,8 @@ constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
 constexpr uint32_t kPanelColour = 0x1C2224;
 constexpr uint32_t kBoxColour = 0x242424;
+constexpr uint32_t kKnobColour = 0x6BFF81;
+constexpr WindowPoint kThemesText{435, 35};
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 // One X server for all tests, and a settings folder of their own so that no user's
@@ -224,6 +227,68 @@ TEST_F(EditorWindowTest, FaderValueBoxShowsItsTextWhileDragged)
     const WindowImage image = screen.Capture(editor->EditorWindow());
     EXPECT_GT(countInBox(image, [](uint32_t p) { return (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) > 0xA0; }), 30);
     LeftButton(*editor, false);
+}
+
+TEST_F(EditorWindowTest, FaderDragEndsAtAReleaseThatAnotherWidgetTakes)
+{
+    struct Case {
+        const char* where;
+        bool panelOpen;
+        WindowPoint from;
+        WindowPoint to;
+    };
+    const Case cases[] = {
+        // x 449 is in both the out fader's press zone and the curve editor's margin.
+        {"pressed in the curve editor's margin", false, {449, 300}, {449, 200}},
+        {"released next to the centre curve point", false, {466, 300}, {252, 300}},
+        {"released inside the theme panel", true, {466, 300}, {300, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const auto editor = DrawnEditor();
+        if (c.panelOpen)
+            editor->Click(kThemesText);
+        ProcessBlock();
+
+        editor->Drag(c.from, c.to);
+        // With no button held the knob must not follow the pointer.
+        MoveTo(*editor, {470, 160});
+        MoveTo(*editor, {470, 170});
+
+        const std::vector<OutputEvent> events = ProcessBlock();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_GESTURE_BEGIN, &OutputEvent::type), 1);
+        EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_GESTURE_END, &OutputEvent::type), 1);
+        EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END) << "no value after the release";
+        for (const OutputEvent& event : events)
+            EXPECT_EQ(event.id, kOut);
+        // The track runs from y 140 (6 dB) down 324 pixels (-30 dB).
+        EXPECT_NEAR(instance.ParamValue(kOut), -30.0 + 36.0 * (1.0 - (c.to.y - 140.0) / 324.0), 1e-4);
+
+        // The drag is over, so a host value shows again: -30 dB puts the knob at the track's bottom.
+        SendHostValue(*editor, kOut, -30.0);
+        EXPECT_TRUE(editor->TickUntil([&] { return Shows(*editor, 466, 464, kKnobColour); }));
+    }
+}
+
+TEST_F(EditorWindowTest, CurveDragReleasedInsideTheThemePanelEndsTheEdit)
+{
+    const auto editor = DrawnEditor();
+    editor->Click(kThemesText);
+    ProcessBlock();
+    const std::uint64_t before = SavedPoints().version;
+
+    // The top right end point, just above the panel, dragged down into it.
+    editor->Drag({440, 110}, {440, 180});
+    MoveTo(*editor, {440, 300});
+    MoveTo(*editor, {440, 320});
+    ProcessBlock();
+
+    const PointsState after = SavedPoints();
+    EXPECT_NE(after.version, before);
+    ASSERT_EQ(after.points.size(), 4u);
+    EXPECT_NEAR(after.points[3].pos.y, 1.0f - 2.0f * 70.0f / 380.0f, 1e-5f) << "stays where it was released";
+    EXPECT_NEAR(after.points[0].pos.y, -after.points[3].pos.y, 1e-6f);
 }
 
 TEST_F(EditorWindowTest, ClickOnASwitchTextTogglesItWithoutAGesture)
