@@ -44,6 +44,7 @@ private:
     void FinishCurveEdit();
     void ForwardToDraggedControls(const MouseEvent& ev);
     void ApplyParamChanges(const ParamChanges& controls, const ParamChanges& faders);
+    void ShowSymmetricCurve();
     float NaturalValue(std::uint32_t index);
     void SendTheme();
     void ReadGlobalConfig();

@@ -105,12 +105,16 @@ void SkorvelUI::ApplyParamChanges(const ParamChanges& controls, const ParamChang
             held[i] = false;
         }
     }
-    // Turning symmetry on shows the curve mirrored from its right half at once; the processor
-    // gets it with the next curve edit.
-    if (controls.changed[kParamSymmetry] && uiData.symmetry) {
-        shaper.SyncPoints();
-        shaper.RebuildPoints();
-    }
+    if (controls.changed[kParamSymmetry] && uiData.symmetry)
+        ShowSymmetricCurve();
+}
+
+// Turning symmetry on shows the curve mirrored from its right half at once, and symmetric edits
+// start from it; the processor gets it with the next curve edit.
+void SkorvelUI::ShowSymmetricCurve()
+{
+    shaper.SyncPoints();
+    shaper.RebuildPoints();
 }
 
 float SkorvelUI::NaturalValue(std::uint32_t index)

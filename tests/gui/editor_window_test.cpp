@@ -391,6 +391,25 @@ TEST_F(EditorWindowTest, RestoredIdsBeyondThirtyTwoBitsDragAndDeleteTheirOwnPoin
     EXPECT_EQ(points[2].id, 8u);
 }
 
+TEST_F(EditorWindowTest, SymmetryTurnedOnByTheHostKeepsFreeEditsForTheNextSymmetricEdit)
+{
+    const auto editor = DrawnEditor();
+    SendHostValue(*editor, kSymmetry, 0.0);
+    // A free edit: only the right end point moves down, to curve y 0.632.
+    editor->Drag({440, 110}, {440, 180});
+    SendHostValue(*editor, kSymmetry, 1.0);
+
+    // A symmetric edit: a point added on empty space.
+    DoubleClick(*editor, {120, 250});
+    ProcessBlock();
+
+    const CurvePoints points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points.back().pos.x, 1.0f);
+    EXPECT_NEAR(points.back().pos.y, 1.0f - 2.0f * 70.0f / 380.0f, 1e-5f);
+    ExpectPointSymmetric(points);
+}
+
 TEST_F(EditorWindowTest, LiveTraceFollowsTheAudio)
 {
     const auto editor = DrawnEditor();
