@@ -229,19 +229,25 @@ TEST_F(EditorWindowTest, FaderValueBoxShowsItsTextWhileDragged)
     LeftButton(*editor, false);
 }
 
-TEST_F(EditorWindowTest, FaderDragEndsAtAReleaseThatAnotherWidgetTakes)
+TEST_F(EditorWindowTest, ControlDragEndsAtAReleaseThatAnotherWidgetTakes)
 {
+    // The out track runs from y 140 (6 dB) down 324 pixels (-30 dB).
+    const auto outAt = [](int y) { return -30.0 + 36.0 * (1.0 - (y - 140.0) / 324.0); };
     struct Case {
         const char* where;
         bool panelOpen;
         WindowPoint from;
         WindowPoint to;
+        clap_id param;
+        double valueAtRelease;
     };
     const Case cases[] = {
         // x 449 is in both the out fader's press zone and the curve editor's margin.
-        {"pressed in the curve editor's margin", false, {449, 300}, {449, 200}},
-        {"released next to the centre curve point", false, {466, 300}, {252, 300}},
-        {"released inside the theme panel", true, {466, 300}, {300, 300}},
+        {"out pressed in the curve editor's margin", false, {449, 300}, {449, 200}, kOut, outAt(200)},
+        {"out released next to the centre curve point", false, {466, 300}, {252, 300}, kOut, outAt(300)},
+        {"out released inside the theme panel", true, {466, 300}, {300, 300}, kOut, outAt(300)},
+        // 60 pixels down take 0.3 of drive's 40 dB from its middle.
+        {"drive released inside the theme panel", true, {120, 90}, {120, 150}, kDrive, -12.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -251,7 +257,7 @@ TEST_F(EditorWindowTest, FaderDragEndsAtAReleaseThatAnotherWidgetTakes)
         ProcessBlock();
 
         editor->Drag(c.from, c.to);
-        // With no button held the knob must not follow the pointer.
+        // With no button held the control must not follow the pointer.
         MoveTo(*editor, {470, 160});
         MoveTo(*editor, {470, 170});
 
@@ -261,13 +267,14 @@ TEST_F(EditorWindowTest, FaderDragEndsAtAReleaseThatAnotherWidgetTakes)
         EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_GESTURE_END, &OutputEvent::type), 1);
         EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END) << "no value after the release";
         for (const OutputEvent& event : events)
-            EXPECT_EQ(event.id, kOut);
-        // The track runs from y 140 (6 dB) down 324 pixels (-30 dB).
-        EXPECT_NEAR(instance.ParamValue(kOut), -30.0 + 36.0 * (1.0 - (c.to.y - 140.0) / 324.0), 1e-4);
+            EXPECT_EQ(event.id, c.param);
+        EXPECT_NEAR(instance.ParamValue(c.param), c.valueAtRelease, 1e-4);
 
-        // The drag is over, so a host value shows again: -30 dB puts the knob at the track's bottom.
-        SendHostValue(*editor, kOut, -30.0);
-        EXPECT_TRUE(editor->TickUntil([&] { return Shows(*editor, 466, 464, kKnobColour); }));
+        if (c.param == kOut) {
+            // The drag is over, so a host value shows again: -30 dB puts the knob at the track's bottom.
+            SendHostValue(*editor, kOut, -30.0);
+            EXPECT_TRUE(editor->TickUntil([&] { return Shows(*editor, 466, 464, kKnobColour); }));
+        }
     }
 }
 
