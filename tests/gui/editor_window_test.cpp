@@ -112,10 +112,15 @@ protected:
             editor.Tick();
     }
 
+    // Both clicks reach the editor in one tick, so a slow frame cannot part them by 250 ms.
     void DoubleClick(EditorSession& editor, WindowPoint at)
     {
-        editor.Click(at);
-        editor.Click(at);
+        MoveTo(editor, at);
+        for (int click = 0; click < 2; ++click) {
+            screen.Button(1, true);
+            screen.Button(1, false);
+        }
+        editor.Tick();
     }
 
     // Pointer steps of a gesture that the test shapes itself, each followed by a tick.
