@@ -100,6 +100,7 @@ void Fader::Draw()
     nvgFillColor(vg, theme.hoverBackground);
     nvgFill(vg);
     const std::string text = ValueText(*param);
+    nvgFillColor(vg, theme.font);
     nvgFontSize(vg, 16.0f * s);
     nvgTextAlign(vg, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
     nvgText(vg, bx + 35.0f * s, by + 10.0f * s, text.c_str(), nullptr);

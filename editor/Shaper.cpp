@@ -59,33 +59,31 @@ vec2 Shaper::WindowToCurve(vec2 window) const
     return {((window.x - pos.x) / size) * 2.0f - 1.0f, 1.0f - ((window.y - pos.y) / size) * 2.0f};
 }
 
-void Shaper::MovePoint(int id, float x, float y, bool isMirror)
+void Shaper::MovePoint(std::uint64_t id, float x, float y, bool isMirror)
 {
-    const std::uint64_t wide = WidenId(id);
     if (!Symmetric()) {
-        if (const auto p = FirstWith(*points, wide, isMirror); p != points->end())
+        if (const auto p = FirstWith(*points, id, isMirror); p != points->end())
             p->pos = {x, y};
         SortByX(*points);
         return;
     }
     const vec2 d = isMirror ? vec2{-x, -y} : vec2{x, y};
-    const auto half = FirstWithId(halfPoints, wide);
+    const auto half = FirstWithId(halfPoints, id);
     if (half == halfPoints.end())
         return;
     half->pos = d;
-    if (const auto p = FirstWith(*points, wide, false); p != points->end())
+    if (const auto p = FirstWith(*points, id, false); p != points->end())
         p->pos = d;
-    if (const auto p = FirstWith(*points, wide, true); p != points->end())
+    if (const auto p = FirstWith(*points, id, true); p != points->end())
         p->pos = {-d.x, -d.y};
     SortByX(halfPoints);
     SortByX(*points);
 }
 
-void Shaper::ChangeProgress(int id, float tension, bool isMirror)
+void Shaper::ChangeProgress(std::uint64_t id, float tension, bool isMirror)
 {
-    const std::uint64_t wide = WidenId(id);
     if (!Symmetric()) {
-        if (const auto p = FirstWith(*points, wide, isMirror); p != points->end())
+        if (const auto p = FirstWith(*points, id, isMirror); p != points->end())
             p->tension = tension;
         return;
     }
@@ -93,13 +91,13 @@ void Shaper::ChangeProgress(int id, float tension, bool isMirror)
     // The half list keeps each segment's tension in the point that starts it. The handle of a
     // mirror image bends the image of the half-list segment that ends at its twin, so that
     // segment's start records the change and RebuildPoints gives it back.
-    if (const auto half = FirstWithId(halfPoints, wide); half != halfPoints.end()) {
+    if (const auto half = FirstWithId(halfPoints, id); half != halfPoints.end()) {
         if (!isMirror)
             half->tension = t;
         else if (half != halfPoints.begin())
             std::prev(half)->tension = -t;
     }
-    SetMirroredTension(wide, t, isMirror);
+    SetMirroredTension(id, t, isMirror);
 }
 
 void Shaper::SetMirroredTension(std::uint64_t id, float tension, bool isMirror)
@@ -129,15 +127,14 @@ void Shaper::AddPoint(float x, float y)
     RebuildPoints();
 }
 
-void Shaper::RemovePoint(int id, bool isMirror)
+void Shaper::RemovePoint(std::uint64_t id, bool isMirror)
 {
-    const std::uint64_t wide = WidenId(id);
     if (Symmetric()) {
-        std::erase_if(halfPoints, [wide](const Point& p) { return p.id == wide; });
+        std::erase_if(halfPoints, [id](const Point& p) { return p.id == id; });
         RebuildPoints();
         return;
     }
-    std::erase_if(*points, [wide, isMirror](const Point& p) { return p.id == wide && p.isMirror == isMirror; });
+    std::erase_if(*points, [id, isMirror](const Point& p) { return p.id == id && p.isMirror == isMirror; });
 }
 
 void Shaper::SyncPoints()
@@ -156,12 +153,16 @@ void Shaper::RebuildPoints()
 {
     Points& full = *points;
     full.clear();
-    for (const Point& h : halfPoints) {
-        Point image = h;
-        image.pos = {-h.pos.x, -h.pos.y};
+    // The images go in reverse order, so that points with equal x keep on the left the mirrored
+    // order of the right and the curve stays point-symmetric.
+    for (auto h = halfPoints.rbegin(); h != halfPoints.rend(); ++h) {
+        Point image = *h;
+        image.pos = {-h->pos.x, -h->pos.y};
         image.tension = 0.0f;
         image.isMirror = true;
         full.push_back(image);
+    }
+    for (const Point& h : halfPoints) {
         Point self = h;
         self.tension = 0.0f;
         full.push_back(self);

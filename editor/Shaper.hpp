@@ -27,10 +27,10 @@ public:
     vec2 CurveToWindow(vec2 curve) const;
     vec2 WindowToCurve(vec2 window) const;
 
-    void MovePoint(int id, float x, float y, bool isMirror);
-    void ChangeProgress(int id, float tension, bool isMirror);
+    void MovePoint(std::uint64_t id, float x, float y, bool isMirror);
+    void ChangeProgress(std::uint64_t id, float tension, bool isMirror);
     void AddPoint(float x, float y);
-    void RemovePoint(int id, bool isMirror);
+    void RemovePoint(std::uint64_t id, bool isMirror);
     void SyncPoints();
     void RebuildPoints();
 
@@ -41,6 +41,8 @@ public:
     bool OnMouse(const DGL::Widget::MouseEvent& ev, std::int64_t nowNs);
     bool OnMotion(const DGL::Widget::MotionEvent& ev);
     bool UpdateHighlights(float x, float y);
+    // Ends a drag whose release another widget took, without counting that release as a click.
+    void EndDrag();
 
     float scale;
     std::int64_t lastPointClick = 0;
@@ -51,7 +53,8 @@ public:
     vec2 unscaledPos;
     float unscaledSize;
     bool dragging = false;
-    std::int32_t draggedId = -1;
+    // Id of the picked point; empty when the press picked nothing.
+    std::optional<std::uint64_t> draggedId;
     bool draggedIsMirror = false;
     bool draggingHandle = false;
     std::array<float, kScopeSize> scopeSamples{};
@@ -66,8 +69,6 @@ private:
         bool handle;
     };
 
-    // Ids arrive as signed 32-bit values and are widened with their sign before comparing.
-    static std::uint64_t WidenId(int id) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(id)); }
     bool Symmetric() const { return *symmetry; }
     bool InActiveArea(float x, float y) const;
     // Nearest point or handle within reach; with sideOfPointer, only the centre point on the

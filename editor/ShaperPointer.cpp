@@ -108,7 +108,7 @@ bool Shaper::Press(float x, float y)
     if (!target)
         return false;
     const Point& picked = (*points)[target->index];
-    draggedId = static_cast<std::int32_t>(picked.id);
+    draggedId = picked.id;
     draggedIsMirror = picked.isMirror;
     draggingHandle = target->handle;
     return true;
@@ -124,14 +124,13 @@ bool Shaper::DoubleClickStep(float x, float y, std::int64_t nowNs)
         }
         lastPointClick = 0;
         const Point& hit = (*points)[target->index];
-        const int id = static_cast<int>(hit.id);
         if (target->handle) {
-            ChangeProgress(id, 0.0f, hit.isMirror);
+            ChangeProgress(hit.id, 0.0f, hit.isMirror);
             return true;
         }
         if (target->index == 0 || target->index + 1 == points->size())
             return false;
-        RemovePoint(id, hit.isMirror);
+        RemovePoint(hit.id, hit.isMirror);
         return true;
     }
     if (nowNs - lastAreaClick > kDoubleClickNs) {
@@ -146,8 +145,7 @@ bool Shaper::DoubleClickStep(float x, float y, std::int64_t nowNs)
 
 bool Shaper::Release(bool changed, float x, float y)
 {
-    draggedId = -1;
-    dragging = false;
+    EndDrag();
     for (Point& p : *points) {
         if (DistanceSquared(CurveToWindow(p.pos), x, y) <= kReachSquared) {
             p.highlighted = true;
@@ -162,17 +160,22 @@ bool Shaper::Release(bool changed, float x, float y)
     return changed;
 }
 
+void Shaper::EndDrag()
+{
+    draggedId.reset();
+    dragging = false;
+}
+
 bool Shaper::OnMotion(const DGL::Widget::MotionEvent& ev)
 {
     const vec2 pointer = PointerOf(ev.pos);
     if (!dragging)
         return InActiveArea(pointer.x, pointer.y) ? UpdateHighlights(pointer.x, pointer.y)
                                                    : UpdateHighlights(-1.0f, -1.0f);
-    if (draggedId == -1)
+    if (!draggedId)
         return false;
     const auto& list = *points;
-    const std::uint64_t id = WidenId(draggedId);
-    const auto dragged = std::find_if(list.begin(), list.end(), [this, id](const Point& p) {
+    const auto dragged = std::find_if(list.begin(), list.end(), [this, id = *draggedId](const Point& p) {
         return p.id == id && p.isMirror == draggedIsMirror;
     });
     if (dragged == list.end())
@@ -205,7 +208,7 @@ bool Shaper::DragHandle(std::size_t b, float y)
     }
     if (Symmetric() && from.isMirror)
         tension = -tension;
-    ChangeProgress(static_cast<int>(from.id), tension, from.isMirror);
+    ChangeProgress(from.id, tension, from.isMirror);
     return true;
 }
 
@@ -240,7 +243,7 @@ float Shaper::DraggedPointX(std::size_t b, float x) const
 bool Shaper::DragPoint(std::size_t b, float x, float y)
 {
     const Point& dragged = (*points)[b];
-    const int id = static_cast<int>(dragged.id);
+    const std::uint64_t id = dragged.id;
     const bool isMirror = dragged.isMirror;
     vec2 to{dragged.xLocked ? dragged.pos.x : DraggedPointX(b, x), PointerCurveY(y)};
 

@@ -40,8 +40,11 @@ protected:
 private:
     bool CopyScope();
     bool OnCurveOrControls(const MouseEvent& ev);
-    void ForwardToDraggedTextSlider(const MouseEvent& ev);
+    void EndDragsUnderPanel(const MouseEvent& ev);
+    void FinishCurveEdit();
+    void ForwardToDraggedControls(const MouseEvent& ev);
     void ApplyParamChanges(const ParamChanges& controls, const ParamChanges& faders);
+    void ShowSymmetricCurve();
     float NaturalValue(std::uint32_t index);
     void SendTheme();
     void ReadGlobalConfig();

@@ -33,7 +33,11 @@ void SkorvelUI::parameterChanged(uint32_t index, float value)
         if (!held[index])
             param->value = NormalisedValue(*param, value);
     } else if (bool* on = SwitchAt(uiData, index)) {
+        const bool wasOn = *on;
         *on = value != 0.0f;
+        // Turned on by the host, symmetry shows and edits the curve as when the user turns it on.
+        if (index == kParamSymmetry && *on && !wasOn)
+            ShowSymmetricCurve();
     }
     repaint();
 }

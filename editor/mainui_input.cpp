@@ -10,8 +10,11 @@
 
 bool SkorvelUI::onMouse(const MouseEvent& ev)
 {
-    // The theme panel sees every event first; what it uses nobody else sees.
+    // The theme panel sees every event first; what it uses nobody else sees, except that a
+    // release it takes still ends the drags begun outside it.
     const ThemeSelector::MouseResult panel = themeSelector.OnMouse(ev);
+    if (panel.consumed && !ev.press)
+        EndDragsUnderPanel(ev);
     const bool handled = panel.consumed || OnCurveOrControls(ev);
 
     if (panel.scaleChanged && !isAuBundle) {
@@ -39,11 +42,9 @@ bool SkorvelUI::OnCurveOrControls(const MouseEvent& ev)
     const bool curveWasDragging = shaper.dragging;
     const bool curveTook = shaper.OnMouse(ev);
     if (ev.press ? curveTook : curveTook || curveWasDragging) {
-        ForwardToDraggedTextSlider(ev);
-        if (!ev.press) {
-            uiData.version = NextCurveVersion(uiData.version, SystemClockCount());
-            UpdateDsp();
-        }
+        ForwardToDraggedControls(ev);
+        if (!ev.press)
+            FinishCurveEdit();
         return true;
     }
 
@@ -55,10 +56,36 @@ bool SkorvelUI::OnCurveOrControls(const MouseEvent& ev)
     return faders.handled || controls.handled;
 }
 
-void SkorvelUI::ForwardToDraggedTextSlider(const MouseEvent& ev)
+// The release over the panel counts as no click on the curve, which the panel hides.
+void SkorvelUI::EndDragsUnderPanel(const MouseEvent& ev)
 {
-    if (params.drive.dragging || params.mix.dragging)
-        ApplyParamChanges(params.OnMouse(ev), ParamChanges{});
+    if (shaper.dragging) {
+        shaper.EndDrag();
+        FinishCurveEdit();
+    }
+    ForwardToDraggedControls(ev);
+}
+
+// A finished curve edit gets a new version, and the processor gets the finished curve.
+void SkorvelUI::FinishCurveEdit()
+{
+    uiData.version = NextCurveVersion(uiData.version, SystemClockCount());
+    UpdateDsp();
+}
+
+// The release that ends a control's drag reaches that control, whichever widget took it, so
+// that no gesture stays open and no fader keeps following a pointer with no button held.
+void SkorvelUI::ForwardToDraggedControls(const MouseEvent& ev)
+{
+    ParamChanges faders;
+    if (!ev.press) {
+        for (auto [fader, index] : {std::pair{&faderIn, kParamIn}, std::pair{&faderOut, kParamOut}}) {
+            if (fader->dragging)
+                faders.Add(index, fader->onMouse(ev));
+        }
+    }
+    const bool sliderDragged = params.drive.dragging || params.mix.dragging;
+    ApplyParamChanges(sliderDragged ? params.OnMouse(ev) : ParamChanges{}, faders);
 }
 
 void SkorvelUI::ApplyParamChanges(const ParamChanges& controls, const ParamChanges& faders)
@@ -78,12 +105,16 @@ void SkorvelUI::ApplyParamChanges(const ParamChanges& controls, const ParamChang
             held[i] = false;
         }
     }
-    // Turning symmetry on shows the curve mirrored from its right half at once; the processor
-    // gets it with the next curve edit.
-    if (controls.changed[kParamSymmetry] && uiData.symmetry) {
-        shaper.SyncPoints();
-        shaper.RebuildPoints();
-    }
+    if (controls.changed[kParamSymmetry] && uiData.symmetry)
+        ShowSymmetricCurve();
+}
+
+// Turning symmetry on shows the curve mirrored from its right half at once, and symmetric edits
+// start from it; the processor gets it with the next curve edit.
+void SkorvelUI::ShowSymmetricCurve()
+{
+    shaper.SyncPoints();
+    shaper.RebuildPoints();
 }
 
 float SkorvelUI::NaturalValue(std::uint32_t index)

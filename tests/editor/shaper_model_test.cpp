@@ -139,6 +139,28 @@ TEST(ShaperModel, SymmetricAddFoldsIntoTheRightHalf)
     }
 }
 
+TEST(ShaperModel, SymmetricListStaysPointSymmetricWithEqualX)
+{
+    // Points sharing an x on the right must appear in the mirrored order on the left.
+    const std::vector<std::vector<vec2>> adds = {
+        {{1.0f, 0.526f}},
+        {{0.0f, 0.3f}, {0.0f, 0.6f}},
+    };
+    for (const auto& list : adds) {
+        SCOPED_TRACE(testing::Message() << list.size() << " added");
+        ShaperFixture f(true);
+        f.UseCurve(DefaultCurve());
+        for (const vec2 at : list)
+            f.shaper.AddPoint(at.x, at.y);
+        const std::size_t n = f.points.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const CurvePoint& p = f.points[i];
+            const CurvePoint& image = f.points[n - 1 - i];
+            EXPECT_EQ(Rows({p}), (std::vector<Row>{{image.id, -image.pos.x, -image.pos.y, !image.isMirror}})) << i;
+        }
+    }
+}
+
 TEST(ShaperModel, FreeAddInsertsBeforeEqualX)
 {
     ShaperFixture f;

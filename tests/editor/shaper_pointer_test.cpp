@@ -40,7 +40,7 @@ TEST(ShaperPointer, CentrePairYieldsThePointOnThePointersSide)
         f.UseCurve({MakePoint(1, -1, -1), MakePoint(2, -0.00001f, 0.03f), MakePoint(2, 0.00001f, -0.03f, true),
                     MakePoint(1, 1, 1, true)});
         EXPECT_TRUE(f.Press(c.at));
-        EXPECT_EQ(f.shaper.draggedId, 2);
+        EXPECT_EQ(f.shaper.draggedId, 2u);
         EXPECT_EQ(f.shaper.draggedIsMirror, c.picksMirror);
         EXPECT_EQ(f.shaper.draggingHandle, c.handle);
     }
@@ -80,7 +80,7 @@ TEST(ShaperPointer, PressSetsTheDragFlagOnlyForALeftPressInTheArea)
         EXPECT_EQ(f.Press(c.at, c.button), c.picked);
         EXPECT_EQ(f.shaper.dragging, c.dragging);
         if (!c.picked) {
-            EXPECT_EQ(f.shaper.draggedId, -1);
+            EXPECT_EQ(f.shaper.draggedId, std::nullopt);
             EXPECT_FALSE(f.Move({300.0f, 300.0f})) << "a drag that picked nothing changes nothing";
             ASSERT_EQ(f.points.size(), before.size());
             for (std::size_t i = 0; i < before.size(); ++i)
@@ -88,7 +88,7 @@ TEST(ShaperPointer, PressSetsTheDragFlagOnlyForALeftPressInTheArea)
         }
         f.Release({0.0f, 0.0f}, 2);
         EXPECT_FALSE(f.shaper.dragging) << "a release of any button anywhere ends the drag";
-        EXPECT_EQ(f.shaper.draggedId, -1);
+        EXPECT_EQ(f.shaper.draggedId, std::nullopt);
     }
 }
 
@@ -119,7 +119,7 @@ TEST(ShaperPointer, PicksWithinTwentyPixelsAndTheNearestWins)
     // A short first segment: points at (60, 490) and (79, 471), its handle at (69.5, 480.5).
     struct Nearest {
         vec2 at;
-        int id;
+        std::uint64_t id;
         bool handle;
     };
     for (const Nearest c : {Nearest{{62.0f, 488.0f}, 1, false}, Nearest{{70.0f, 480.0f}, 1, true},

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 // The system's GL libraries keep allocations in globals of libraries that go away with the
 // module, which a leak check at exit reports. Address checking stays on under the sanitizer.
@@ -29,6 +31,9 @@ namespace {
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
 constexpr uint32_t kPanelColour = 0x1C2224;
+constexpr uint32_t kBoxColour = 0x242424;
+constexpr uint32_t kKnobColour = 0x6BFF81;
+constexpr WindowPoint kThemesText{435, 35};
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 // One X server for all tests, and a settings folder of their own so that no user's
@@ -96,6 +101,38 @@ protected:
     bool Shows(const EditorSession& editor, int x, int y, uint32_t colour)
     {
         return screen.Viewable(editor.EditorWindow()) && PixelAt(editor, x, y) == colour;
+    }
+
+    // One audio block that brings host values, which the editor shows after a few ticks.
+    void SendHostValue(EditorSession& editor, clap_id id, double value)
+    {
+        instance.ProcessSignal(StereoSignal(64), [] { return 64u; }, BufferLayout::Separate, {{0, id, value}});
+        instance.TakeOutputEvents();
+        for (int i = 0; i < 3; ++i)
+            editor.Tick();
+    }
+
+    // Both clicks reach the editor in one tick, so a slow frame cannot part them by 250 ms.
+    void DoubleClick(EditorSession& editor, WindowPoint at)
+    {
+        MoveTo(editor, at);
+        for (int click = 0; click < 2; ++click) {
+            screen.Button(1, true);
+            screen.Button(1, false);
+        }
+        editor.Tick();
+    }
+
+    // Pointer steps of a gesture that the test shapes itself, each followed by a tick.
+    void MoveTo(EditorSession& editor, WindowPoint at)
+    {
+        screen.MoveTo(editor.EditorWindow(), at.x, at.y);
+        editor.Tick();
+    }
+    void LeftButton(EditorSession& editor, bool press)
+    {
+        screen.Button(1, press);
+        editor.Tick();
     }
 
     ClapModule module{SKORVEL_CLAP_PATH};
@@ -172,6 +209,100 @@ TEST_F(EditorWindowTest, FaderDragReachesTheHostAsOneGesture)
     EXPECT_NEAR(instance.ParamValue(kIn), expected, 1e-4);
 }
 
+TEST_F(EditorWindowTest, FaderValueBoxShowsItsTextWhileDragged)
+{
+    const auto editor = DrawnEditor();
+    MoveTo(*editor, {32, 300});
+    LeftButton(*editor, true);
+    MoveTo(*editor, {32, 250});
+
+    // The in fader's box lies 20 pixels right of the pointer: 70 x 20 from (52, 250).
+    auto countInBox = [&](const WindowImage& image, auto&& match) {
+        int count = 0;
+        for (int y = 252; y < 268; ++y) {
+            for (int x = 54; x < 120; ++x)
+                count += match(image.At(x, y)) ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(editor->TickUntil([&] {
+        return countInBox(screen.Capture(editor->EditorWindow()), [](uint32_t p) { return p == kBoxColour; }) > 300;
+    }));
+    // The text is in the light font colour (#D7D7D7), not in the box's own dark grey.
+    const WindowImage image = screen.Capture(editor->EditorWindow());
+    EXPECT_GT(countInBox(image, [](uint32_t p) { return (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) > 0xA0; }), 30);
+    LeftButton(*editor, false);
+}
+
+TEST_F(EditorWindowTest, ControlDragEndsAtAReleaseThatAnotherWidgetTakes)
+{
+    // The out track runs from y 140 (6 dB) down 324 pixels (-30 dB).
+    const auto outAt = [](int y) { return -30.0 + 36.0 * (1.0 - (y - 140.0) / 324.0); };
+    struct Case {
+        const char* where;
+        bool panelOpen;
+        WindowPoint from;
+        WindowPoint to;
+        clap_id param;
+        double valueAtRelease;
+    };
+    const Case cases[] = {
+        // x 449 is in both the out fader's press zone and the curve editor's margin.
+        {"out pressed in the curve editor's margin", false, {449, 300}, {449, 200}, kOut, outAt(200)},
+        {"out released next to the centre curve point", false, {466, 300}, {252, 300}, kOut, outAt(300)},
+        {"out released inside the theme panel", true, {466, 300}, {300, 300}, kOut, outAt(300)},
+        // 60 pixels down take 0.3 of drive's 40 dB from its middle.
+        {"drive released inside the theme panel", true, {120, 90}, {120, 150}, kDrive, -12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const auto editor = DrawnEditor();
+        if (c.panelOpen)
+            editor->Click(kThemesText);
+        ProcessBlock();
+
+        editor->Drag(c.from, c.to);
+        // With no button held the control must not follow the pointer.
+        MoveTo(*editor, {470, 160});
+        MoveTo(*editor, {470, 170});
+
+        const std::vector<OutputEvent> events = ProcessBlock();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_GESTURE_BEGIN, &OutputEvent::type), 1);
+        EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_GESTURE_END, &OutputEvent::type), 1);
+        EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END) << "no value after the release";
+        for (const OutputEvent& event : events)
+            EXPECT_EQ(event.id, c.param);
+        EXPECT_NEAR(instance.ParamValue(c.param), c.valueAtRelease, 1e-4);
+
+        if (c.param == kOut) {
+            // The drag is over, so a host value shows again: -30 dB puts the knob at the track's bottom.
+            SendHostValue(*editor, kOut, -30.0);
+            EXPECT_TRUE(editor->TickUntil([&] { return Shows(*editor, 466, 464, kKnobColour); }));
+        }
+    }
+}
+
+TEST_F(EditorWindowTest, CurveDragReleasedInsideTheThemePanelEndsTheEdit)
+{
+    const auto editor = DrawnEditor();
+    editor->Click(kThemesText);
+    ProcessBlock();
+    const std::uint64_t before = SavedPoints().version;
+
+    // The top right end point, just above the panel, dragged down into it.
+    editor->Drag({440, 110}, {440, 180});
+    MoveTo(*editor, {440, 300});
+    MoveTo(*editor, {440, 320});
+    ProcessBlock();
+
+    const PointsState after = SavedPoints();
+    EXPECT_NE(after.version, before);
+    ASSERT_EQ(after.points.size(), 4u);
+    EXPECT_NEAR(after.points[3].pos.y, 1.0f - 2.0f * 70.0f / 380.0f, 1e-5f) << "stays where it was released";
+    EXPECT_NEAR(after.points[0].pos.y, -after.points[3].pos.y, 1e-6f);
+}
+
 TEST_F(EditorWindowTest, ClickOnASwitchTextTogglesItWithoutAGesture)
 {
     const auto editor = DrawnEditor();
@@ -204,6 +335,91 @@ TEST_F(EditorWindowTest, CurveDragReachesTheSavedStateAfterTheNextBlock)
     EXPECT_EQ(after.points[3].pos.x, 1.0f);
     // Symmetric editing moves the other end with it.
     EXPECT_NEAR(after.points[0].pos.y, -after.points[3].pos.y, 1e-6f);
+}
+
+// The curve handed over reads the same backwards with every point negated.
+void ExpectPointSymmetric(const CurvePoints& points)
+{
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(points[i].pos.x, -points[n - 1 - i].pos.x) << i;
+        EXPECT_EQ(points[i].pos.y, -points[n - 1 - i].pos.y) << i;
+    }
+}
+
+TEST_F(EditorWindowTest, SymmetricDoubleClickAtTheRightMarginKeepsTheCurvePointSymmetric)
+{
+    const auto editor = DrawnEditor();
+    // In the right margin: curve x clamps to 1, beside the end point (1, 1); y 200 is curve y 0.526.
+    DoubleClick(*editor, {445, 200});
+    ProcessBlock();
+
+    const CurvePoints points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points[4].pos.x, 1.0f);
+    EXPECT_NEAR(points[4].pos.y, 1.0f - 2.0f * 90.0f / 380.0f, 1e-5f);
+    ExpectPointSymmetric(points);
+}
+
+TEST_F(EditorWindowTest, RestoredIdsBeyondThirtyTwoBitsDragAndDeleteTheirOwnPoint)
+{
+    // Free mode keeps the restored ids; 2^32 + 1 cut to 32 bits would be the id 1 of another point.
+    constexpr std::uint64_t kWideId = (std::uint64_t{1} << 32) + 1;
+    const auto editor = DrawnEditor();
+    SendHostValue(*editor, kSymmetry, 0.0);
+    const auto point = [](std::uint64_t id, float x, float y) {
+        CurvePoint p{};
+        p.id = id;
+        p.pos = vec2{x, y};
+        return p;
+    };
+    const PointsState restored{SavedPoints().version + 1,
+                               {point(7, -1.0f, -1.0f), point(1, -0.5f, 0.5f), point(kWideId, 0.5f, -0.5f),
+                                point(8, 1.0f, 1.0f)}};
+    RestoreWith("points", json::Write(restored));
+    ProcessBlock();
+    for (int i = 0; i < 3; ++i)
+        editor->Tick();
+
+    // (0.5, -0.5) is at (345, 395); up to curve y 0.
+    editor->Drag({345, 395}, {345, 300});
+    ProcessBlock();
+    CurvePoints points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1].id, 1u);
+    EXPECT_EQ(points[1].pos.y, 0.5f) << "the point with the cut id stays";
+    EXPECT_EQ(points[2].id, kWideId);
+    EXPECT_EQ(points[2].pos.x, 0.5f);
+    EXPECT_EQ(points[2].pos.y, 0.0f);
+
+    // Let the drag's release age out as a first click, then double-click the dragged point.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    DoubleClick(*editor, {345, 300});
+    ProcessBlock();
+    points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].id, 7u);
+    EXPECT_EQ(points[1].id, 1u);
+    EXPECT_EQ(points[2].id, 8u);
+}
+
+TEST_F(EditorWindowTest, SymmetryTurnedOnByTheHostKeepsFreeEditsForTheNextSymmetricEdit)
+{
+    const auto editor = DrawnEditor();
+    SendHostValue(*editor, kSymmetry, 0.0);
+    // A free edit: only the right end point moves down, to curve y 0.632.
+    editor->Drag({440, 110}, {440, 180});
+    SendHostValue(*editor, kSymmetry, 1.0);
+
+    // A symmetric edit: a point added on empty space.
+    DoubleClick(*editor, {120, 250});
+    ProcessBlock();
+
+    const CurvePoints points = SavedPoints().points;
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points.back().pos.x, 1.0f);
+    EXPECT_NEAR(points.back().pos.y, 1.0f - 2.0f * 70.0f / 380.0f, 1e-5f);
+    ExpectPointSymmetric(points);
 }
 
 TEST_F(EditorWindowTest, LiveTraceFollowsTheAudio)
