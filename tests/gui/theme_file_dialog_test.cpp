@@ -1,7 +1,8 @@
 // Theme files through the kit's real file dialogs, as a user meets them in the CLAP editor:
 // the desktop's file chooser portal when the session bus can start it, and the kit's own X11
-// dialog when there is no session bus. CTest runs the two suites in the two settings (see
-// tests/CMakeLists.txt); the dialogs are found, typed into and confirmed through xdotool.
+// dialog when there is no session bus or the bus cannot start the portal. CTest runs each
+// suite in its setting (see tests/CMakeLists.txt); the dialogs are found, typed into and
+// confirmed through xdotool.
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
@@ -241,7 +242,7 @@ TEST_F(X11FileDialog, LoadedThemeShowsAndIsSentAsItsText)
 
     editor->Click(kLoadButton);
     const std::string dialog = AwaitDialog("Load Theme");
-    ASSERT_FALSE(dialog.empty()) << "no X11 dialog without a session bus";
+    ASSERT_FALSE(dialog.empty()) << "the kit's X11 dialog did not open";
     // The dialog lists the start folder; a letter selects the entry it starts.
     SendKeys(dialog, {"key g", "key Return"});
     EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, 10s));
