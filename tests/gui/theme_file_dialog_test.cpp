@@ -69,6 +69,13 @@ void WriteFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The id of a shown top-level window with this title, empty when there is none.
+std::string ShownDialog(const std::string& title)
+{
+    const std::string ids = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+}
+
 // The compact text of the default theme with one colour replaced by a theme text's.
 std::string DefaultThemeWith(const std::string& text)
 {
@@ -145,13 +152,7 @@ protected:
     std::string AwaitDialog(const std::string& title)
     {
         std::string id;
-        editor->TickUntil(
-            [&] {
-                id = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-                id = id.substr(0, id.find('\n'));
-                return !id.empty();
-            },
-            15s);
+        editor->TickUntil([&] { return !(id = ShownDialog(title)).empty(); }, 15s);
         return id;
     }
 
@@ -217,6 +218,25 @@ TEST_F(PortalFileDialog, FirstSaveClickProposesThemeJsonAndATypedPathGetsTheThem
     ASSERT_FALSE(second.empty());
     SendKeys(second, {"key ctrl+a", "type --delay 20 '" + typed.string() + "'", "key Return"});
     EXPECT_TRUE(AwaitFile(typed, expected)) << "a name without an extension is saved as typed";
+}
+
+// The portal's dialogs go with the kit's: a replaced or closed one can no longer answer.
+TEST_F(PortalFileDialog, SecondClickReplacesTheOpenDialogAndClosingTheEditorClosesIt)
+{
+    editor->Click(kLoadButton);
+    const std::string first = AwaitDialog("Load Theme");
+    ASSERT_FALSE(first.empty());
+    // Without a window manager the dialog opens over the editor; the click must reach the editor.
+    ASSERT_EQ(std::system(("xdotool windowmove --sync " + first + " 600 600").c_str()), 0);
+    editor->Click(kSaveButton);
+    ASSERT_FALSE(AwaitDialog("Save Theme").empty());
+    EXPECT_TRUE(editor->TickUntil([] { return ShownDialog("Load Theme").empty(); }, 10s));
+
+    editor.reset();
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!ShownDialog("Save Theme").empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(ShownDialog("Save Theme").empty());
 }
 
 TEST_F(PortalFileDialog, LoadedThemeShowsAndIsSentAsItsText)
