@@ -161,6 +161,7 @@ protected:
     void SendKeys(const std::string& window, std::initializer_list<std::string> commands)
     {
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+        std::this_thread::sleep_for(300ms);
         for (const std::string& command : commands) {
             ASSERT_EQ(std::system(("xdotool " + command).c_str()), 0) << command;
             std::this_thread::sleep_for(300ms);
