@@ -1,0 +1,273 @@
+// Theme files through the kit's real file dialogs, as a user meets them in the CLAP editor:
+// the desktop's file chooser portal when the session bus can start it, and the kit's own X11
+// dialog when there is no session bus or the bus cannot start the portal. CTest runs each
+// suite in its setting (see tests/CMakeLists.txt); the dialogs are found, typed into and
+// confirmed through xdotool.
+#include "ClapHost.hpp"
+#include "EditorSession.hpp"
+#include "KitStream.hpp"
+#include "X11Screen.hpp"
+#include "XvfbServer.hpp"
+
+#include "Json.hpp"
+#include "Theme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+// The system's GL libraries keep allocations in globals of libraries that go away with the
+// module, which a leak check at exit reports. Address checking stays on under the sanitizer.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kPluginId = "quillmoth.skorvellite";
+constexpr uint32_t kPanelColour = 0x1C2224;
+constexpr WindowPoint kThemesToggle{435, 35};
+// The theme panel opens at (50, 120); its two file buttons sit in its top row.
+constexpr WindowPoint kSaveButton{211, 158};
+constexpr WindowPoint kLoadButton{288, 158};
+// A point of the editor's panel that the theme panel leaves uncovered; it shows subBackground.
+constexpr WindowPoint kPanelPoint{15, 300};
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 256> buffer{};
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            out.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The id of a shown top-level window with this title, empty when there is none.
+std::string ShownDialog(const std::string& title)
+{
+    const std::string ids = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+}
+
+// The compact text of the default theme with one colour replaced by a theme text's.
+std::string DefaultThemeWith(const std::string& text)
+{
+    Theme theme;
+    ThemeExport stored(theme);
+    EXPECT_FALSE(json::Read(stored, text));
+    theme = stored;
+    return json::Write(ThemeExport(theme));
+}
+
+// One X server, and one private folder that is the working folder too: the kit starts its
+// dialogs there. The settings folder lies inside it, so that no user's settings file changes
+// the editor's scale.
+class DialogEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        server = std::make_unique<XvfbServer>();
+        folder = fs::temp_directory_path() / ("skorvel-theme-dialog-test-" + std::to_string(getpid()));
+        fs::create_directories(folder / "settings");
+        setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
+        unsetenv("DPF_SCALE_FACTOR");
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        server.reset();
+        fs::remove_all(folder);
+    }
+
+    static fs::path Folder() { return fs::current_path(); }
+
+private:
+    std::unique_ptr<XvfbServer> server;
+    fs::path folder;
+    fs::path previous;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new DialogEnvironment);
+
+class ThemeFileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(instance.Activate(48000.0));
+        editor = std::make_unique<EditorSession>(instance, screen);
+        ASSERT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, kPanelColour); }));
+        editor->Click(kThemesToggle);
+    }
+
+    bool Shows(WindowPoint at, uint32_t colour)
+    {
+        return screen.Viewable(editor->EditorWindow())
+            && screen.Capture(editor->EditorWindow()).At(at.x, at.y) == colour;
+    }
+
+    std::string SavedThemeState()
+    {
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        return StateText(texts, "theme");
+    }
+
+    void RestoreTheme(const std::string& text)
+    {
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        StateText(texts, "theme") = text;
+        ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+    }
+
+    // The id of the shown top-level window with this title, waited for while the editor ticks;
+    // empty when none shows within the limit.
+    std::string AwaitDialog(const std::string& title)
+    {
+        std::string id;
+        editor->TickUntil([&] { return !(id = ShownDialog(title)).empty(); }, 15s);
+        return id;
+    }
+
+    // Keys for a dialog: it gets the keyboard focus, then each xdotool key or type command
+    // in turn, with a pause for the dialog to follow.
+    void SendKeys(const std::string& window, std::initializer_list<std::string> commands)
+    {
+        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+        std::this_thread::sleep_for(300ms);
+        for (const std::string& command : commands) {
+            ASSERT_EQ(std::system(("xdotool " + command).c_str()), 0) << command;
+            std::this_thread::sleep_for(300ms);
+        }
+    }
+
+    bool AwaitFile(const fs::path& path, const std::string& text)
+    {
+        return editor->TickUntil([&] { return fs::exists(path) && ReadFile(path) == text; }, 10s);
+    }
+
+    ClapModule module{SKORVEL_CLAP_PATH};
+    ClapInstance instance{module, kPluginId};
+    X11Screen screen;
+    std::unique_ptr<EditorSession> editor;
+};
+
+class PortalFileDialog : public ThemeFileDialogTest {
+protected:
+    // The bus starts the portal in the bus's own environment, which lacks the test's display.
+    static void SetUpTestSuite() { ASSERT_EQ(std::system("dbus-update-activation-environment DISPLAY"), 0); }
+};
+
+using X11FileDialog = ThemeFileDialogTest;
+
+bool PortalRunning()
+{
+    return Output("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                  "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null")
+               .find("boolean true")
+        != std::string::npos;
+}
+
+// Runs first in its process: the portal is installed but not yet running when the first
+// click asks for it.
+TEST_F(PortalFileDialog, FirstSaveClickProposesThemeJsonAndATypedPathGetsTheTheme)
+{
+    ASSERT_FALSE(PortalRunning()) << "the portal should start with the first dialog";
+    const std::string red = R"({"subBackground":{"r":1,"g":0,"b":0,"a":1}})";
+    RestoreTheme(red);
+    ASSERT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0xFF0000); }));
+    const std::string expected = DefaultThemeWith(red);
+
+    // Return at once takes the proposed name in the preset start folder.
+    editor->Click(kSaveButton);
+    const std::string first = AwaitDialog("Save Theme");
+    ASSERT_FALSE(first.empty()) << "the first click opened no portal dialog";
+    SendKeys(first, {"key Return"});
+    EXPECT_TRUE(AwaitFile(DialogEnvironment::Folder() / "theme.json", expected));
+
+    const fs::path typed = DialogEnvironment::Folder() / "typed" / "mine";
+    fs::create_directories(typed.parent_path());
+    editor->Click(kSaveButton);
+    const std::string second = AwaitDialog("Save Theme");
+    ASSERT_FALSE(second.empty());
+    SendKeys(second, {"key ctrl+a", "type --delay 20 '" + typed.string() + "'", "key Return"});
+    EXPECT_TRUE(AwaitFile(typed, expected)) << "a name without an extension is saved as typed";
+}
+
+// The portal's dialogs go with the kit's: a replaced or closed one can no longer answer.
+TEST_F(PortalFileDialog, SecondClickReplacesTheOpenDialogAndClosingTheEditorClosesIt)
+{
+    editor->Click(kLoadButton);
+    const std::string first = AwaitDialog("Load Theme");
+    ASSERT_FALSE(first.empty());
+    // Without a window manager the dialog opens over the editor; the click must reach the editor.
+    ASSERT_EQ(std::system(("xdotool windowmove --sync " + first + " 600 600").c_str()), 0);
+    editor->Click(kSaveButton);
+    ASSERT_FALSE(AwaitDialog("Save Theme").empty());
+    EXPECT_TRUE(editor->TickUntil([] { return ShownDialog("Load Theme").empty(); }, 10s));
+
+    editor.reset();
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!ShownDialog("Save Theme").empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(ShownDialog("Save Theme").empty());
+}
+
+TEST_F(PortalFileDialog, LoadedThemeShowsAndIsSentAsItsText)
+{
+    const fs::path file = DialogEnvironment::Folder() / "green theme.json";
+    const std::string text = "{ \"subBackground\" : { \"g\": 1, \"r\": 0, \"b\": 0, \"a\": 1 } }\n";
+    WriteFile(file, text);
+
+    editor->Click(kLoadButton);
+    const std::string dialog = AwaitDialog("Load Theme");
+    ASSERT_FALSE(dialog.empty());
+    // The location entry takes a whole path.
+    SendKeys(dialog, {"key ctrl+l", "type --delay 20 '" + file.string() + "'", "key Return"});
+    EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, 10s));
+    EXPECT_EQ(SavedThemeState(), text);
+}
+
+TEST_F(X11FileDialog, LoadedThemeShowsAndIsSentAsItsText)
+{
+    const fs::path file = DialogEnvironment::Folder() / "green.json";
+    const std::string text = R"({"subBackground":{"r":0,"g":1,"b":0,"a":1}})";
+    WriteFile(file, text);
+
+    editor->Click(kLoadButton);
+    const std::string dialog = AwaitDialog("Load Theme");
+    ASSERT_FALSE(dialog.empty()) << "the kit's X11 dialog did not open";
+    // The dialog lists the start folder; a letter selects the entry it starts.
+    SendKeys(dialog, {"key g", "key Return"});
+    EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, 10s));
+    EXPECT_EQ(SavedThemeState(), text);
+}
+
+}  // namespace
