@@ -265,9 +265,10 @@ void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
     }
     const float* const in[2] = {inputs[0], inputs[1]};
     float* const out[2] = {outputs[0], outputs[1]};
-    for (uint32_t offset = 0; offset < frames; offset += kChunkFrames)
+    for (uint32_t offset = 0; offset < frames; offset += kChunkFrames) {
         ProcessChunk(in, out, offset, std::min(kChunkFrames, frames - offset), gains);
-    ClearBrokenResamplers();
+        ClearBrokenFilters();
+    }
 }
 
 // Each resampler runs the whole chunk at once, stage after stage; every object still sees its
@@ -351,9 +352,11 @@ void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
             channel[k] = LookUp(curveTable, channel[k]);
 }
 
-void SkorvelPlugin::ClearBrokenResamplers()
+// Bad input, or a curve whose table overflows, leaves NaN or inf in a filter memory, and
+// neither an all-pass chain nor the DC filter's feedback ever forgets it. Clearing after each
+// chunk bounds the damage to the rest of that chunk, whatever the host's block size.
+void SkorvelPlugin::ClearBrokenFilters()
 {
-    // Bad input leaves NaN or inf in a filter memory, and an all-pass chain never forgets it.
     for (int ch = 0; ch < 2; ++ch) {
         for (int stage = 0; stage < 2; ++stage) {
             if (!upsamplers[ch][stage].has_finite_state())
@@ -361,6 +364,8 @@ void SkorvelPlugin::ClearBrokenResamplers()
             if (!downsamplers[ch][stage].has_finite_state())
                 downsamplers[ch][stage].clear_buffers();
         }
+        if (!std::isfinite(dcPrevIn[ch]) || !std::isfinite(dcPrevOut[ch]))
+            dcPrevIn[ch] = dcPrevOut[ch] = 0.0;
     }
 }
 
