@@ -1,5 +1,6 @@
 #include "maindsp.hpp"
 
+#include "CurveLookup.hpp"
 #include "DenormalGuard.hpp"
 #include "Json.hpp"
 #include "Theme.hpp"
@@ -15,18 +16,6 @@ constexpr float kDbToGain = 0.115129255f; // ln(10) / 20
 float DbToGain(float db)
 {
     return std::exp(kDbToGain * db);
-}
-
-float LookUp(const CurveTable& table, float s)
-{
-    // NaN takes the same path as values below -1: entry 0.
-    if (!(s >= -1.0f))
-        return table[0];
-    const float p = ((std::min(s, 1.0f) + 1.0f) * 0.5f) * static_cast<float>(kCurveTableSize - 1);
-    const auto i = static_cast<std::size_t>(p);
-    const std::size_t j = std::min(i + 1, kCurveTableSize - 1);
-    const float f = p - static_cast<float>(i);
-    return table[i] + (table[j] - table[i]) * f;
 }
 
 } // namespace
@@ -343,13 +332,10 @@ void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
     for (; n < frames && crossfadeCounter < kCrossfadeFrames; ++n, ++crossfadeCounter) {
         const float w = static_cast<float>(crossfadeCounter) / 255.0f;
         for (auto& channel : samples)
-            for (int k = 4 * n; k < 4 * n + 4; ++k)
-                channel[k] = LookUp(curveTable, channel[k]) * w
-                             + LookUp(previousCurveTable, channel[k]) * (1.0f - w);
+            CrossfadeFour(curveTable, previousCurveTable, w, channel + 4 * n);
     }
     for (auto& channel : samples)
-        for (int k = 4 * n; k < 4 * frames; ++k)
-            channel[k] = LookUp(curveTable, channel[k]);
+        ShapeSamples(curveTable, channel + 4 * n, 4 * (frames - n));
 }
 
 // Bad input, or a curve whose table overflows, leaves NaN or inf in a filter memory, and

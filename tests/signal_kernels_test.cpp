@@ -1,0 +1,99 @@
+// The vectorised pieces of the signal path against the one-sample-at-a-time formulas they
+// replace, bit for bit.
+#include "CurveLookup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+float LookUpOne(const CurveTable& table, float s)
+{
+    if (!(s >= -1.0f))
+        return table[0];
+    const float p = ((std::min(s, 1.0f) + 1.0f) * 0.5f) * 2047.0f;
+    const auto i = static_cast<std::size_t>(p);
+    const std::size_t j = std::min<std::size_t>(i + 1, 2047);
+    const float f = p - static_cast<float>(i);
+    return table[i] + (table[j] - table[i]) * f;
+}
+
+// The edges of the index computation, the values outside, and a spread of ordinary ones.
+std::vector<float> LookupSamples()
+{
+    std::vector<float> s = {kNaN, kInf, -kInf, -1.0f, std::nextafter(-1.0f, -2.0f),
+                            std::nextafter(-1.0f, 0.0f), -0.0f, 0.0f, 1.0f,
+                            std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f), 1e30f, -1e30f,
+                            1e-40f, CurveTableInput(1023), CurveTableInput(2046), 0.5f, -0.25f};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> spread(-1.2f, 1.2f);
+    while (s.size() % 4 != 0 || s.size() < 400)
+        s.push_back(spread(rng));
+    return s;
+}
+
+// A smooth table with a signed zero at entry 0, and a broken one with inf and NaN entries:
+// interpolating at entry 0 gives -0 + 0 = +0 in the first and inf·0 = NaN in the second, so
+// only reading entry 0 itself gives the bits of a sample below -1.
+std::vector<CurveTable> LookupTables()
+{
+    CurveTable smooth{};
+    for (std::size_t i = 0; i < kCurveTableSize; ++i)
+        smooth[i] = std::sin(3.0f * CurveTableInput(i)) * 0.9f;
+    smooth[0] = -0.0f;
+    smooth[1] = 0.25f;
+    CurveTable broken = smooth;
+    broken[0] = 0.0f;
+    broken[1] = kInf;
+    broken[1000] = kNaN;
+    broken[kCurveTableSize - 1] = kInf;
+    return {smooth, broken};
+}
+
+TEST(SignalKernels, TableLookupMatchesTheScalarFormula)
+{
+    const std::vector<float> samples = LookupSamples();
+    const std::vector<CurveTable> tables = LookupTables();
+    for (const CurveTable& table : tables) {
+        alignas(16) float buffer[420];
+        ASSERT_LE(samples.size(), std::size(buffer));
+        std::copy(samples.begin(), samples.end(), buffer);
+        ShapeSamples(table, buffer, static_cast<int>(samples.size()));
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            ASSERT_TRUE(SameBits(buffer[k], LookUpOne(table, samples[k])))
+                << "sample " << samples[k] << " gave " << buffer[k];
+    }
+}
+
+TEST(SignalKernels, CrossfadeMatchesTheScalarFormula)
+{
+    const std::vector<float> samples = LookupSamples();
+    const std::vector<CurveTable> tables = LookupTables();
+    for (int counter : {0, 1, 128, 254, 255}) {
+        const float w = static_cast<float>(counter) / 255.0f;
+        for (std::size_t k = 0; k < samples.size(); k += 4) {
+            alignas(16) float four[4];
+            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(k), 4, four);
+            CrossfadeFour(tables[0], tables[1], w, four);
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                const float s = samples[k + lane];
+                const float expected = LookUpOne(tables[0], s) * w + LookUpOne(tables[1], s) * (1.0f - w);
+                ASSERT_TRUE(SameBits(four[lane], expected)) << "sample " << s << ", weight " << counter;
+            }
+        }
+    }
+}
+
+} // namespace
