@@ -1,6 +1,7 @@
 #include "maindsp.hpp"
 
 #include "CurveLookup.hpp"
+#include "DcFilter.hpp"
 #include "DenormalGuard.hpp"
 #include "Json.hpp"
 #include "Theme.hpp"
@@ -292,22 +293,7 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     halfband::DownsampleStereo(downsamplers[0][1], downsamplers[1][1], twice[0], twice[1], wet[0],
                                wet[1], frames);
 
-    for (int ch = 0; ch < 2; ++ch) {
-        double prevIn = dcPrevIn[ch];
-        double prevOut = dcPrevOut[ch];
-        for (int n = 0; n < frames; ++n) {
-            const float v = wet[ch][n];
-            float y = v;
-            if (filterDc) {
-                y = static_cast<float>((v - prevIn) + dcPole * prevOut);
-                prevIn = v;
-            }
-            prevOut = y;
-            wet[ch][n] = y;
-        }
-        dcPrevIn[ch] = prevIn;
-        dcPrevOut[ch] = prevOut;
-    }
+    FilterDcStereo(dcPrevIn, dcPrevOut, dcPole, wet[0], wet[1], frames, filterDc);
 
     const bool clip = clipper.load(std::memory_order_relaxed);
     const float wetShare = mix.load(std::memory_order_relaxed);

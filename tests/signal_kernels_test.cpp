@@ -1,6 +1,7 @@
 // The vectorised pieces of the signal path against the one-sample-at-a-time formulas they
 // replace, bit for bit.
 #include "CurveLookup.hpp"
+#include "DcFilter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 float LookUpOne(const CurveTable& table, float s)
 {
@@ -92,6 +94,47 @@ TEST(SignalKernels, CrossfadeMatchesTheScalarFormula)
                 const float expected = LookUpOne(tables[0], s) * w + LookUpOne(tables[1], s) * (1.0f - w);
                 ASSERT_TRUE(SameBits(four[lane], expected)) << "sample " << s << ", weight " << counter;
             }
+        }
+    }
+}
+
+// Left and right differ throughout, so a swapped or shared lane shows.
+TEST(SignalKernels, DcFilterMatchesTheScalarFormulaPerChannel)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> spread(-1.5f, 1.5f);
+    double prevIn[2] = {0.25, -0.5};
+    double prevOut[2] = {0.125, 0.75};
+    double refIn[2] = {prevIn[0], prevIn[1]};
+    double refOut[2] = {prevOut[0], prevOut[1]};
+    const double pole = std::exp(-94.24777960769379 / 44100.0);
+    struct Call {
+        int frames;
+        bool on;
+    };
+    for (const Call call : {Call{64, true}, Call{1, true}, Call{13, false}, Call{37, true}}) {
+        std::vector<float> channels[2];
+        for (auto& c : channels) {
+            c.resize(static_cast<std::size_t>(call.frames));
+            for (float& v : c)
+                v = spread(rng);
+        }
+        std::vector<float> expected[2] = {channels[0], channels[1]};
+        for (int ch = 0; ch < 2; ++ch) {
+            for (float& v : expected[ch]) {
+                const float y = call.on ? static_cast<float>((v - refIn[ch]) + pole * refOut[ch]) : v;
+                if (call.on)
+                    refIn[ch] = v;
+                refOut[ch] = y;
+                v = y;
+            }
+        }
+        FilterDcStereo(prevIn, prevOut, pole, channels[0].data(), channels[1].data(), call.frames, call.on);
+        for (int ch = 0; ch < 2; ++ch) {
+            for (std::size_t n = 0; n < channels[ch].size(); ++n)
+                ASSERT_TRUE(SameBits(channels[ch][n], expected[ch][n])) << "channel " << ch << ", frame " << n;
+            EXPECT_TRUE(SameBits(prevIn[ch], refIn[ch])) << ch;
+            EXPECT_TRUE(SameBits(prevOut[ch], refOut[ch])) << ch;
         }
     }
 }
