@@ -5,6 +5,7 @@
 #include "DenormalGuard.hpp"
 #include "Json.hpp"
 #include "Theme.hpp"
+#include "WetDryMix.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -275,12 +276,18 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     const std::uint64_t count = scopeWriteCount.load(std::memory_order_relaxed);
     const bool filterDc = dcFilter.load(std::memory_order_relaxed);
 
+    // The whole chunk's input is read before any of its output is written, so an output
+    // buffer may be the same memory as an input.
+    alignas(16) float dry[2][kChunkFrames];
     alignas(16) float driven[2][kChunkFrames];
     alignas(16) float twice[2][2 * kChunkFrames];
     alignas(16) float fourTimes[2][4 * kChunkFrames];
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < frames; ++n)
-            driven[ch][n] = (in[ch][offset + n] * gIn) * gDrive;
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int n = 0; n < frames; ++n) {
+            dry[ch][n] = in[ch][offset + n] * gIn;
+            driven[ch][n] = dry[ch][n] * gDrive;
+        }
+    }
 
     halfband::UpsampleStereo(upsamplers[0][0], upsamplers[1][0], driven[0], driven[1], twice[0],
                              twice[1], frames);
@@ -297,17 +304,11 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
 
     const bool clip = clipper.load(std::memory_order_relaxed);
     const float wetShare = mix.load(std::memory_order_relaxed);
-    for (int n = 0; n < frames; ++n) {
-        const float dry[2] = {in[0][offset + n] * gIn, in[1][offset + n] * gIn};
-        for (int ch = 0; ch < 2; ++ch) {
-            float y = (dry[ch] * (1.0f - wetShare) + wetShare * wet[ch][n]) * gOut;
-            if (clip)
-                y = std::max(std::min(y, 1.0f), -1.0f);
-            out[ch][offset + n] = y;
-        }
+    for (int ch = 0; ch < 2; ++ch)
+        MixToOutput(dry[ch], wet[ch], out[ch] + offset, frames, wetShare, gOut, clip);
+    for (int n = 0; n < frames; ++n)
         scopeBuffer[(count + static_cast<std::uint64_t>(n)) % kScopeBufferSize].store(
             (wet[0][n] + wet[1][n]) * 0.5f, std::memory_order_relaxed);
-    }
     scopeWriteCount.store(count + length, std::memory_order_release);
 }
 

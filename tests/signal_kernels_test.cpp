@@ -2,6 +2,7 @@
 // replace, bit for bit.
 #include "CurveLookup.hpp"
 #include "DcFilter.hpp"
+#include "WetDryMix.hpp"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,29 @@ TEST(SignalKernels, DcFilterMatchesTheScalarFormulaPerChannel)
                 ASSERT_TRUE(SameBits(channels[ch][n], expected[ch][n])) << "channel " << ch << ", frame " << n;
             EXPECT_TRUE(SameBits(prevIn[ch], refIn[ch])) << ch;
             EXPECT_TRUE(SameBits(prevOut[ch], refOut[ch])) << ch;
+        }
+    }
+}
+
+// Lengths that leave one to three frames after the groups of four, and a clipper that lets a
+// NaN through as std::min and std::max do.
+TEST(SignalKernels, OutputMixMatchesTheScalarFormula)
+{
+    const std::vector<float> dry = {0.5f, -0.75f, kNaN, 2.0f, -3.0f, 0.0f, -0.0f, 1e-40f, 0.9f, kInf, -kInf};
+    const std::vector<float> wet = {-0.5f, 0.25f, 0.1f, kNaN, 1.5f, -0.0f, -0.0f, 0.3f, 1.1f, 0.0f, 0.2f};
+    for (int frames : {1, 4, 7, 10, 11}) {
+        for (bool clip : {false, true}) {
+            for (float share : {0.0f, 0.37f, 1.0f}) {
+                std::vector<float> out(dry.size() + 1, 42.0f);
+                MixToOutput(dry.data(), wet.data(), out.data(), frames, share, 1.7f, clip);
+                for (std::size_t n = 0; n < static_cast<std::size_t>(frames); ++n) {
+                    float y = (dry[n] * (1.0f - share) + share * wet[n]) * 1.7f;
+                    if (clip)
+                        y = std::max(std::min(y, 1.0f), -1.0f);
+                    ASSERT_TRUE(SameBits(out[n], y)) << "frame " << n << " of " << frames << ", clip " << clip;
+                }
+                EXPECT_EQ(out[static_cast<std::size_t>(frames)], 42.0f) << "wrote past frame " << frames;
+            }
         }
     }
 }
