@@ -35,7 +35,8 @@ Position Locate(__m128 s)
     p = _mm_and_ps(p, at.inside); // outside lanes read a valid pair and are replaced below
     const __m128i i = _mm_cvttps_epi32(p);
     at.fraction = _mm_sub_ps(p, _mm_cvtepi32_ps(i));
-    const __m128i atLast = _mm_cmpeq_epi32(i, _mm_set1_epi32(static_cast<std::int32_t>(kCurveTableSize - 1)));
+    constexpr auto kLast = static_cast<std::int32_t>(kCurveTableSize - 1);
+    const __m128i atLast = _mm_cmpeq_epi32(i, _mm_set1_epi32(kLast));
     at.atLast = _mm_castsi128_ps(atLast);
     _mm_store_si128(reinterpret_cast<__m128i*>(at.first), _mm_add_epi32(i, atLast));
     return at;
@@ -54,10 +55,10 @@ __m128 Read(const CurveTable& table, __m128 entry0, const Position& at)
     };
     const __m128 pairs01 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(0)), pair(1));
     const __m128 pairs23 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(2)), pair(3));
-    const __m128 lower = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 upper = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 ti = Select(at.atLast, upper, lower);
-    const __m128 value = _mm_add_ps(ti, _mm_mul_ps(_mm_sub_ps(upper, ti), at.fraction));
+    const __m128 firsts = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 entryJ = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 entryI = Select(at.atLast, entryJ, firsts);
+    const __m128 value = _mm_add_ps(entryI, _mm_mul_ps(_mm_sub_ps(entryJ, entryI), at.fraction));
     return Select(at.inside, value, entry0);
 }
 

@@ -10,7 +10,8 @@ namespace {
 // 1) and std::max(·, -1) do, so a NaN passes through unchanged.
 __m128 Mixed(__m128 dry, __m128 wet, __m128 dryShare, __m128 wetShare, __m128 gOut, bool clip)
 {
-    const __m128 y = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dry, dryShare), _mm_mul_ps(wetShare, wet)), gOut);
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(dry, dryShare), _mm_mul_ps(wetShare, wet));
+    const __m128 y = _mm_mul_ps(sum, gOut);
     if (!clip)
         return y;
     return _mm_max_ps(_mm_set1_ps(-1.0f), _mm_min_ps(_mm_set1_ps(1.0f), y));

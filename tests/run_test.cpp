@@ -190,7 +190,8 @@ TEST(Run, NonFiniteInputMattersOnlyUntilTheNextChunk)
         const auto out = broken.Run(bad, bad);
         const auto expected = clean.Run(silenced, silenced);
         for (size_t n = c.settled; n < out.size(); ++n)
-            ASSERT_NEAR(out[n], expected[n], 1e-3f) << "frame " << n << ", DC filter " << c.dcFilter;
+            ASSERT_NEAR(out[n], expected[n], 1e-3f)
+                << "frame " << n << ", DC filter " << c.dcFilter;
     }
 }
 

@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -19,8 +18,11 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+template <class T>
+bool SameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 float LookUpOne(const CurveTable& table, float s)
 {
@@ -92,8 +94,10 @@ TEST(SignalKernels, CrossfadeMatchesTheScalarFormula)
             CrossfadeFour(tables[0], tables[1], w, four);
             for (std::size_t lane = 0; lane < 4; ++lane) {
                 const float s = samples[k + lane];
-                const float expected = LookUpOne(tables[0], s) * w + LookUpOne(tables[1], s) * (1.0f - w);
-                ASSERT_TRUE(SameBits(four[lane], expected)) << "sample " << s << ", weight " << counter;
+                const float expected =
+                    LookUpOne(tables[0], s) * w + LookUpOne(tables[1], s) * (1.0f - w);
+                ASSERT_TRUE(SameBits(four[lane], expected))
+                    << "sample " << s << ", weight " << counter;
             }
         }
     }
@@ -123,17 +127,20 @@ TEST(SignalKernels, DcFilterMatchesTheScalarFormulaPerChannel)
         std::vector<float> expected[2] = {channels[0], channels[1]};
         for (int ch = 0; ch < 2; ++ch) {
             for (float& v : expected[ch]) {
-                const float y = call.on ? static_cast<float>((v - refIn[ch]) + pole * refOut[ch]) : v;
+                const float y =
+                    call.on ? static_cast<float>((v - refIn[ch]) + pole * refOut[ch]) : v;
                 if (call.on)
                     refIn[ch] = v;
                 refOut[ch] = y;
                 v = y;
             }
         }
-        FilterDcStereo(prevIn, prevOut, pole, channels[0].data(), channels[1].data(), call.frames, call.on);
+        FilterDcStereo(prevIn, prevOut, pole, channels[0].data(), channels[1].data(), call.frames,
+                       call.on);
         for (int ch = 0; ch < 2; ++ch) {
             for (std::size_t n = 0; n < channels[ch].size(); ++n)
-                ASSERT_TRUE(SameBits(channels[ch][n], expected[ch][n])) << "channel " << ch << ", frame " << n;
+                ASSERT_TRUE(SameBits(channels[ch][n], expected[ch][n]))
+                    << "channel " << ch << ", frame " << n;
             EXPECT_TRUE(SameBits(prevIn[ch], refIn[ch])) << ch;
             EXPECT_TRUE(SameBits(prevOut[ch], refOut[ch])) << ch;
         }
@@ -144,8 +151,10 @@ TEST(SignalKernels, DcFilterMatchesTheScalarFormulaPerChannel)
 // NaN through as std::min and std::max do.
 TEST(SignalKernels, OutputMixMatchesTheScalarFormula)
 {
-    const std::vector<float> dry = {0.5f, -0.75f, kNaN, 2.0f, -3.0f, 0.0f, -0.0f, 1e-40f, 0.9f, kInf, -kInf};
-    const std::vector<float> wet = {-0.5f, 0.25f, 0.1f, kNaN, 1.5f, -0.0f, -0.0f, 0.3f, 1.1f, 0.0f, 0.2f};
+    const std::vector<float> dry = {0.5f, -0.75f, kNaN, 2.0f, -3.0f, 0.0f,
+                                    -0.0f, 1e-40f, 0.9f, kInf, -kInf};
+    const std::vector<float> wet = {-0.5f, 0.25f, 0.1f, kNaN, 1.5f, -0.0f,
+                                    -0.0f, 0.3f, 1.1f, 0.0f, 0.2f};
     for (int frames : {1, 4, 7, 10, 11}) {
         for (bool clip : {false, true}) {
             for (float share : {0.0f, 0.37f, 1.0f}) {
@@ -155,9 +164,11 @@ TEST(SignalKernels, OutputMixMatchesTheScalarFormula)
                     float y = (dry[n] * (1.0f - share) + share * wet[n]) * 1.7f;
                     if (clip)
                         y = std::max(std::min(y, 1.0f), -1.0f);
-                    ASSERT_TRUE(SameBits(out[n], y)) << "frame " << n << " of " << frames << ", clip " << clip;
+                    ASSERT_TRUE(SameBits(out[n], y))
+                        << "frame " << n << " of " << frames << ", clip " << clip;
                 }
-                EXPECT_EQ(out[static_cast<std::size_t>(frames)], 42.0f) << "wrote past frame " << frames;
+                EXPECT_EQ(out[static_cast<std::size_t>(frames)], 42.0f)
+                    << "wrote past frame " << frames;
             }
         }
     }
