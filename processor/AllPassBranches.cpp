@@ -1,7 +1,8 @@
 #include "AllPassBranches.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 
 namespace halfband {
@@ -16,9 +17,15 @@ void AllPassBranches::clear()
     std::fill(std::begin(mem), std::end(mem), 0.0f);
 }
 
+// Inf and NaN are the values whose exponent bits are all set. Testing the bits with no early
+// exit lets the compiler check four memory slots at a time; it runs after every chunk.
 bool AllPassBranches::is_finite() const
 {
-    return std::all_of(std::begin(mem), std::end(mem), [](float v) { return std::isfinite(v); });
+    constexpr std::uint32_t kExponent = 0x7f800000u;
+    std::uint32_t broken = 0;
+    for (float v : mem)
+        broken |= (std::bit_cast<std::uint32_t>(v) & kExponent) == kExponent;
+    return broken == 0;
 }
 
 // Two sections of a branch at a time. Their output cb (ca x + ta) + tb, where ta and tb are

@@ -1,8 +1,11 @@
 #include "maindsp.hpp"
 
+#include "CurveLookup.hpp"
+#include "DcFilter.hpp"
 #include "DenormalGuard.hpp"
 #include "Json.hpp"
 #include "Theme.hpp"
+#include "WetDryMix.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,18 +18,6 @@ constexpr float kDbToGain = 0.115129255f; // ln(10) / 20
 float DbToGain(float db)
 {
     return std::exp(kDbToGain * db);
-}
-
-float LookUp(const CurveTable& table, float s)
-{
-    // NaN takes the same path as values below -1: entry 0.
-    if (!(s >= -1.0f))
-        return table[0];
-    const float p = ((std::min(s, 1.0f) + 1.0f) * 0.5f) * static_cast<float>(kCurveTableSize - 1);
-    const auto i = static_cast<std::size_t>(p);
-    const std::size_t j = std::min(i + 1, kCurveTableSize - 1);
-    const float f = p - static_cast<float>(i);
-    return table[i] + (table[j] - table[i]) * f;
 }
 
 } // namespace
@@ -265,9 +256,10 @@ void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
     }
     const float* const in[2] = {inputs[0], inputs[1]};
     float* const out[2] = {outputs[0], outputs[1]};
-    for (uint32_t offset = 0; offset < frames; offset += kChunkFrames)
+    for (uint32_t offset = 0; offset < frames; offset += kChunkFrames) {
         ProcessChunk(in, out, offset, std::min(kChunkFrames, frames - offset), gains);
-    ClearBrokenResamplers();
+        ClearBrokenFilters();
+    }
 }
 
 // Each resampler runs the whole chunk at once, stage after stage; every object still sees its
@@ -284,12 +276,18 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     const std::uint64_t count = scopeWriteCount.load(std::memory_order_relaxed);
     const bool filterDc = dcFilter.load(std::memory_order_relaxed);
 
+    // The whole chunk's input is read before any of its output is written, so an output
+    // buffer may be the same memory as an input.
+    alignas(16) float dry[2][kChunkFrames];
     alignas(16) float driven[2][kChunkFrames];
     alignas(16) float twice[2][2 * kChunkFrames];
     alignas(16) float fourTimes[2][4 * kChunkFrames];
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < frames; ++n)
-            driven[ch][n] = (in[ch][offset + n] * gIn) * gDrive;
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int n = 0; n < frames; ++n) {
+            dry[ch][n] = in[ch][offset + n] * gIn;
+            driven[ch][n] = dry[ch][n] * gDrive;
+        }
+    }
 
     halfband::UpsampleStereo(upsamplers[0][0], upsamplers[1][0], driven[0], driven[1], twice[0],
                              twice[1], frames);
@@ -302,36 +300,15 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     halfband::DownsampleStereo(downsamplers[0][1], downsamplers[1][1], twice[0], twice[1], wet[0],
                                wet[1], frames);
 
-    for (int ch = 0; ch < 2; ++ch) {
-        double prevIn = dcPrevIn[ch];
-        double prevOut = dcPrevOut[ch];
-        for (int n = 0; n < frames; ++n) {
-            const float v = wet[ch][n];
-            float y = v;
-            if (filterDc) {
-                y = static_cast<float>((v - prevIn) + dcPole * prevOut);
-                prevIn = v;
-            }
-            prevOut = y;
-            wet[ch][n] = y;
-        }
-        dcPrevIn[ch] = prevIn;
-        dcPrevOut[ch] = prevOut;
-    }
+    FilterDcStereo(dcPrevIn, dcPrevOut, dcPole, wet[0], wet[1], frames, filterDc);
 
     const bool clip = clipper.load(std::memory_order_relaxed);
     const float wetShare = mix.load(std::memory_order_relaxed);
-    for (int n = 0; n < frames; ++n) {
-        const float dry[2] = {in[0][offset + n] * gIn, in[1][offset + n] * gIn};
-        for (int ch = 0; ch < 2; ++ch) {
-            float y = (dry[ch] * (1.0f - wetShare) + wetShare * wet[ch][n]) * gOut;
-            if (clip)
-                y = std::max(std::min(y, 1.0f), -1.0f);
-            out[ch][offset + n] = y;
-        }
+    for (int ch = 0; ch < 2; ++ch)
+        MixToOutput(dry[ch], wet[ch], out[ch] + offset, frames, wetShare, gOut, clip);
+    for (int n = 0; n < frames; ++n)
         scopeBuffer[(count + static_cast<std::uint64_t>(n)) % kScopeBufferSize].store(
             (wet[0][n] + wet[1][n]) * 0.5f, std::memory_order_relaxed);
-    }
     scopeWriteCount.store(count + length, std::memory_order_release);
 }
 
@@ -342,18 +319,17 @@ void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
     for (; n < frames && crossfadeCounter < kCrossfadeFrames; ++n, ++crossfadeCounter) {
         const float w = static_cast<float>(crossfadeCounter) / 255.0f;
         for (auto& channel : samples)
-            for (int k = 4 * n; k < 4 * n + 4; ++k)
-                channel[k] = LookUp(curveTable, channel[k]) * w
-                             + LookUp(previousCurveTable, channel[k]) * (1.0f - w);
+            CrossfadeFour(curveTable, previousCurveTable, w, channel + 4 * n);
     }
     for (auto& channel : samples)
-        for (int k = 4 * n; k < 4 * frames; ++k)
-            channel[k] = LookUp(curveTable, channel[k]);
+        ShapeSamples(curveTable, channel + 4 * n, 4 * (frames - n));
 }
 
-void SkorvelPlugin::ClearBrokenResamplers()
+// Bad input, or a curve whose table overflows, leaves NaN or inf in a filter memory, and
+// neither an all-pass chain nor the DC filter's feedback ever forgets it. Clearing after each
+// chunk bounds the damage to the rest of that chunk, whatever the host's block size.
+void SkorvelPlugin::ClearBrokenFilters()
 {
-    // Bad input leaves NaN or inf in a filter memory, and an all-pass chain never forgets it.
     for (int ch = 0; ch < 2; ++ch) {
         for (int stage = 0; stage < 2; ++stage) {
             if (!upsamplers[ch][stage].has_finite_state())
@@ -361,6 +337,8 @@ void SkorvelPlugin::ClearBrokenResamplers()
             if (!downsamplers[ch][stage].has_finite_state())
                 downsamplers[ch][stage].clear_buffers();
         }
+        if (!std::isfinite(dcPrevIn[ch]) || !std::isfinite(dcPrevOut[ch]))
+            dcPrevIn[ch] = dcPrevOut[ch] = 0.0;
     }
 }
 

@@ -65,7 +65,7 @@ private:
     void ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset, uint32_t length,
                       const float gains[3]);
     void Shape(float (&samples)[2][4 * kChunkFrames], int frames);
-    void ClearBrokenResamplers();
+    void ClearBrokenFilters();
 
 public:
     // Parameters and the active flag: each written by one thread and read by another,

@@ -145,6 +145,56 @@ TEST(Run, NonFiniteInputStaysInsideTheTableAndRecovers)
         ASSERT_TRUE(std::isfinite(v));
 }
 
+// A curve whose rise overflows the table makes the shaped path NaN; once a sane curve is in
+// force the output must be finite again by the end of the crossfade away from it, DC filter on.
+TEST(Run, AnOverflowingCurveLeavesNoTraceOnceReplaced)
+{
+    ProcessorHarness p;
+    p.Exporter().activate();
+    ASSERT_TRUE(p->dcFilter);
+    p->PublishUiData(Snapshot(1, {At(-1, -3e38f), At(1, 3e38f)}));
+    const auto broken = p.Run(Sine(512, 0.5f), Sine(512, 0.5f));
+    ASSERT_TRUE(std::isnan(broken.back()));
+
+    p->PublishUiData(Snapshot(2, {At(-1, -1), At(1, 1)}));
+    std::vector<float> right;
+    const auto left = p.Run(Sine(1024, 0.5f), Sine(1024, 0.5f), &right);
+    // The crossfade's source is the broken table, so its frames are lost; none after them.
+    for (size_t n = kCrossfadeFrames; n < left.size(); ++n)
+        ASSERT_TRUE(std::isfinite(left[n]) && std::isfinite(right[n])) << n;
+}
+
+// A few bad samples early in a long block must not hold the wet path on entry 0 until the
+// block ends: once the filters have settled, the output is that of the same input with the
+// bad samples silenced. The resamplers settle within a few hundred frames; the DC filter's
+// 15 Hz corner needs a few thousand to forget the short glitch itself.
+TEST(Run, NonFiniteInputMattersOnlyUntilTheNextChunk)
+{
+    struct Case {
+        float dcFilter;
+        size_t settled;
+    };
+    for (const Case c : {Case{0.0f, 512}, Case{1.0f, 3072}}) {
+        ProcessorHarness broken, clean;
+        for (ProcessorHarness* p : {&broken, &clean}) {
+            (*p)->setParameterValue(kParamDcFilter, c.dcFilter);
+            p->Exporter().activate();
+            p->Run(Sine(512, 0.5f), Sine(512, 0.5f));
+        }
+        auto bad = Sine(4096, 0.5f, 0.013f);
+        auto silenced = bad;
+        for (size_t n = 20; n < 24; ++n) {
+            bad[n] = std::numeric_limits<float>::quiet_NaN();
+            silenced[n] = 0.0f;
+        }
+        const auto out = broken.Run(bad, bad);
+        const auto expected = clean.Run(silenced, silenced);
+        for (size_t n = c.settled; n < out.size(); ++n)
+            ASSERT_NEAR(out[n], expected[n], 1e-3f)
+                << "frame " << n << ", DC filter " << c.dcFilter;
+    }
+}
+
 TEST(Run, ScopeRingCountsFrames)
 {
     Plain p;
