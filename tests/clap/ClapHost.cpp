@@ -13,6 +13,26 @@ void HostRequest(const clap_host_t*) {}
 struct InputEvents {
     std::vector<clap_event_param_value_t> events;
 
+    static InputEvents Of(const std::vector<ParamChange>& changes)
+    {
+        InputEvents inputs;
+        for (const ParamChange& change : changes) {
+            clap_event_param_value_t event{};
+            event.header.size = sizeof(event);
+            event.header.time = change.frame;
+            event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+            event.header.type = CLAP_EVENT_PARAM_VALUE;
+            event.param_id = change.id;
+            event.note_id = -1;
+            event.port_index = -1;
+            event.channel = -1;
+            event.key = -1;
+            event.value = change.value;
+            inputs.events.push_back(event);
+        }
+        return inputs;
+    }
+
     static uint32_t Size(const clap_input_events_t* list)
     {
         return static_cast<uint32_t>(static_cast<const InputEvents*>(list->ctx)->events.size());
@@ -133,6 +153,7 @@ ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
     hostTimers.unregister_timer = [](const clap_host_t* h, clap_id id) {
         return std::erase(Of(h).timers, id) == 1;
     };
+    hostState.mark_dirty = [](const clap_host_t* h) { ++Of(h).dirtyMarks; };
 
     plugin = module.Factory().create_plugin(&module.Factory(), &host, pluginId);
     if (plugin == nullptr || !plugin->init(plugin))
@@ -154,6 +175,8 @@ const void* ClapInstance::Extension(const clap_host_t* host, const char* id)
         return &Of(host).hostGui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &Of(host).hostTimers;
+    if (std::strcmp(id, CLAP_EXT_STATE) == 0)
+        return &Of(host).hostState;
     return nullptr;
 }
 
@@ -194,21 +217,7 @@ clap_process_status ClapInstance::Process(const float* const in[2], float* const
     if (!processing)
         processing = plugin->start_processing(plugin);
 
-    InputEvents inputs;
-    for (const ParamChange& change : changes) {
-        clap_event_param_value_t event{};
-        event.header.size = sizeof(event);
-        event.header.time = change.frame;
-        event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-        event.header.type = CLAP_EVENT_PARAM_VALUE;
-        event.param_id = change.id;
-        event.note_id = -1;
-        event.port_index = -1;
-        event.channel = -1;
-        event.key = -1;
-        event.value = change.value;
-        inputs.events.push_back(event);
-    }
+    InputEvents inputs = InputEvents::Of(changes);
     const clap_input_events_t inEvents{&inputs, InputEvents::Size, InputEvents::Get};
     const clap_output_events_t outEvents{&outputEvents, RecordOutputEvent};
 
@@ -257,6 +266,14 @@ StereoSignal ClapInstance::ProcessSignal(const StereoSignal& input, const std::f
         output.right = std::move(inRight);
     }
     return output;
+}
+
+void ClapInstance::FlushParams(const std::vector<ParamChange>& changes)
+{
+    InputEvents inputs = InputEvents::Of(changes);
+    const clap_input_events_t inEvents{&inputs, InputEvents::Size, InputEvents::Get};
+    const clap_output_events_t outEvents{&outputEvents, RecordOutputEvent};
+    params->flush(plugin, &inEvents, &outEvents);
 }
 
 double ClapInstance::ParamValue(clap_id id) const

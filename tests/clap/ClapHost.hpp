@@ -84,6 +84,8 @@ public:
     std::function<void(uint32_t width, uint32_t height)> onResizeRequest;
     // Everything the plug-in reported since the last call.
     std::vector<OutputEvent> TakeOutputEvents() { return std::move(outputEvents); }
+    // How often the plug-in told the host that its state changed (clap_host_state.mark_dirty).
+    int DirtyMarks() const { return dirtyMarks; }
 
     bool Activate(double sampleRate, uint32_t maxFrames = 4096);
     void Deactivate();
@@ -98,6 +100,9 @@ public:
                                BufferLayout layout = BufferLayout::Separate,
                                const std::vector<ParamChange>& changes = {});
 
+    // Parameter changes outside a block, as a host sends them while it is not processing.
+    void FlushParams(const std::vector<ParamChange>& changes);
+
     double ParamValue(clap_id id) const;
     bool SaveState(std::vector<uint8_t>& data, StreamPacing pacing = {}) const;
     bool LoadState(const std::vector<uint8_t>& data, StreamPacing pacing = {}) const;
@@ -109,6 +114,8 @@ private:
     clap_host_t host{};
     clap_host_gui_t hostGui{};
     clap_host_timer_support_t hostTimers{};
+    clap_host_state_t hostState{};
+    int dirtyMarks = 0;
     std::vector<clap_id> timers;
     clap_id nextTimerId = 1;
     uint32_t requestedWidth = 0;
