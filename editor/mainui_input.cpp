@@ -43,6 +43,9 @@ bool SkorvelUI::OnCurveOrControls(const MouseEvent& ev)
         if (!ev.press) {
             uiData.version = NextCurveVersion(uiData.version, SystemClockCount());
             UpdateDsp();
+            // The curve reaches the processor directly, never through setState, so the host
+            // learns of the finished edit only from this notice.
+            markStateChanged("points");
         }
         return true;
     }
