@@ -201,11 +201,16 @@ bool ClapInstance::Activate(double sampleRate, uint32_t maxFrames)
     return active;
 }
 
-void ClapInstance::Deactivate()
+void ClapInstance::StopProcessing()
 {
     if (processing)
         plugin->stop_processing(plugin);
     processing = false;
+}
+
+void ClapInstance::Deactivate()
+{
+    StopProcessing();
     if (active)
         plugin->deactivate(plugin);
     active = false;

@@ -89,6 +89,8 @@ public:
 
     bool Activate(double sampleRate, uint32_t maxFrames = 4096);
     void Deactivate();
+    // As a host that stops processing while the transport is stopped; the next block starts it again.
+    void StopProcessing();
 
     // Processes one block; in and out may be the same buffers (in-place processing).
     clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
