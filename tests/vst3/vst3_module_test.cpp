@@ -160,7 +160,8 @@ std::vector<char> StateOfDryPlugin(Vst3Plugin& plugin, StereoBlock& block, doubl
     return saved.Bytes();
 }
 
-// The kit keeps each state in its stream as the key and the text, each ending in a zero byte.
+// The kit keeps each state and each parameter in its stream as the key (a parameter's symbol)
+// and the text, each ending in a zero byte.
 std::vector<char> WithStateText(const std::vector<char>& stream, const std::string& key, const std::string& text)
 {
     const std::string field = std::string(1, '\0') + key + '\0';
@@ -348,6 +349,53 @@ void StateRoundTripsThroughStreamsInPieces(const std::string& path)
     }
 }
 
+// NaN from the host, by automation, by the controller or in a saved project, keeps the value
+// before it: the dry signal stays at -6 dB. The kit takes normalised infinities as the ends of
+// the range, so those give finite values anyway.
+void NonFiniteValuesKeepThePreviousOne(const std::string& path)
+{
+    Vst3Module module(path);
+    Vst3Plugin plugin(module);
+    StereoBlock block;
+    const std::vector<char> saved = StateOfDryPlugin(plugin, block);
+    const v3_param_id out = plugin.ParamId("out");
+    const v3_param_id mix = plugin.ParamId("mix");
+    auto nextBlock = [&](ParamChanges* changes) {
+        block.NextSine(48000.0);
+        REQUIRE(plugin.Process(block.inputs, block.outputs, kBlockFrames, changes) == V3_OK);
+    };
+    {
+        const check::Scope scope("automation");
+        ParamChanges changes;
+        changes.Add(out, 0, NAN);
+        changes.Add(mix, 0, NAN);
+        nextBlock(&changes);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+    {
+        const check::Scope scope("controller");
+        for (const v3_param_id id : {out, mix})
+            v3_cpp_obj(plugin.Controller())->set_parameter_normalised(plugin.Controller(), id, NAN);
+        nextBlock(nullptr);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+    for (const char* text : {"nan", "inf", "-inf"}) {
+        const check::Scope scope(std::string("saved project with ") + text);
+        MemoryStream read({}, WithStateText(WithStateText(saved, "_out", text), "_mix", text));
+        CHECK(plugin.LoadState(read) == V3_OK);
+        nextBlock(nullptr);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+    {
+        const check::Scope scope("automation with infinities");
+        ParamChanges changes;
+        changes.Add(plugin.ParamId("in"), 0, INFINITY);
+        changes.Add(plugin.ParamId("drive"), 0, -INFINITY);
+        nextBlock(&changes);
+        CHECK(block.OutputIsFinite());
+    }
+}
+
 #ifndef _WIN32
 // Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.
 void StateRestoresUnderADecimalCommaLocale(const std::string& path)
@@ -385,6 +433,7 @@ int main(int argc, char** argv)
         {"processes a sine; parameter changes reach the sound",
          [&] { ProcessesAndParameterChangesReachTheSound(path); }},
         {"state round trip through streams in pieces", [&] { StateRoundTripsThroughStreamsInPieces(path); }},
+        {"NaN values keep the previous ones", [&] { NonFiniteValuesKeepThePreviousOne(path); }},
 #ifndef _WIN32
         {"state restored under a decimal comma locale", [&] { StateRestoresUnderADecimalCommaLocale(path); }},
 #endif
