@@ -2,8 +2,10 @@
 
 const ComponentHandler::Object::Table ComponentHandler::kTable = {
     Object::kUnknown, {BeginEdit, PerformEdit, EndEdit, RestartComponent}};
+const ComponentHandler::Object2::Table ComponentHandler::kTable2 = {
+    Object2::kUnknown, {SetDirty, RequestOpenEditor, GroupEdit, GroupEdit}};
 
-// Edits come only from an editor, which this host never opens.
+// What an editor's edits tell the host is not looked at.
 v3_result V3_API ComponentHandler::BeginEdit(void*, v3_param_id)
 {
     return V3_OK;
@@ -22,5 +24,22 @@ v3_result V3_API ComponentHandler::EndEdit(void*, v3_param_id)
 v3_result V3_API ComponentHandler::RestartComponent(void* self, int32_t flags)
 {
     Object::From(self).restartFlags_ |= flags;
+    return V3_OK;
+}
+
+v3_result V3_API ComponentHandler::SetDirty(void* self, v3_bool state)
+{
+    if (state)
+        ++Object2::From(self).dirtyMarks_;
+    return V3_OK;
+}
+
+v3_result V3_API ComponentHandler::RequestOpenEditor(void*, const char*)
+{
+    return Result(V3_NOT_IMPLEMENTED);
+}
+
+v3_result V3_API ComponentHandler::GroupEdit(void*)
+{
     return V3_OK;
 }
