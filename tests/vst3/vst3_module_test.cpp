@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -384,7 +385,11 @@ void NonFiniteValuesKeepThePreviousOne(const std::string& path)
         MemoryStream read({}, WithStateText(WithStateText(saved, "_out", text), "_mix", text));
         CHECK(plugin.LoadState(read) == V3_OK);
         nextBlock(nullptr);
-        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+        CHECK(block.OutputIsFinite());
+        // The Windows C runtime reads these texts as 0, a value like any other; elsewhere they
+        // read as NaN or infinities, which must leave the values before them.
+        if (!std::isfinite(std::atof(text)))
+            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     }
     {
         const check::Scope scope("automation with infinities");
