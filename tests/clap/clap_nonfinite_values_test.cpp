@@ -31,7 +31,11 @@ const Road kRoads[] = {
      [](ClapInstance& instance, double value) {
          instance.ProcessSignal(StereoSignal(32), [] { return 32u; }, BufferLayout::Separate, EveryParameterAt(value));
      }},
-    {"flush", [](ClapInstance& instance, double value) { instance.FlushParams(EveryParameterAt(value)); }},
+    {"flush",
+     [](ClapInstance& instance, double value) {
+         instance.StopProcessing();
+         instance.FlushParams(EveryParameterAt(value));
+     }},
     {"saved parameter section",
      [](ClapInstance& instance, double value) {
          KitTexts texts = SplitKitStream(SavedState(instance));
