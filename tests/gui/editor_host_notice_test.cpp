@@ -5,8 +5,8 @@
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
+#include "WindowTestSetting.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
 
 #include "Json.hpp"
 #include "PointsState.hpp"
@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -33,27 +31,13 @@ constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
 enum : clap_id { kIn, kOut, kDrive, kMix };
 
-// A private X server, and a settings folder of the tests' own: a user's scale setting would
-// move every control, and choosing a scale writes that file.
 class WindowEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        server = std::make_unique<XvfbServer>();
-        settings = std::filesystem::temp_directory_path() / ("skorvel-notice-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(settings);
-        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-        unsetenv("DPF_SCALE_FACTOR");
-    }
-    void TearDown() override
-    {
-        server.reset();
-        std::filesystem::remove_all(settings);
-    }
+    void SetUp() override { setting = std::make_unique<WindowTestSetting>("skorvel-notice-test"); }
+    void TearDown() override { setting.reset(); }
 
 private:
-    std::unique_ptr<XvfbServer> server;
-    std::filesystem::path settings;
+    std::unique_ptr<WindowTestSetting> setting;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);

@@ -3,9 +3,11 @@
 #include "CountedObject.hpp"
 #include "travesty/message.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,39 +30,31 @@ private:
         found = it == values.end() ? nullptr : std::get_if<T>(&it->second);
         return found != nullptr ? V3_OK : Result(V3_INVALID_ARG);
     }
-    static v3_result V3_API SetInt(void* self, const char* id, int64_t value)
+    template <typename T>
+    static v3_result Set(void* self, const char* id, T value)
     {
-        Object::From(self).values_[id] = value;
+        Object::From(self).values_[id] = std::move(value);
         return V3_OK;
     }
-    static v3_result V3_API GetInt(void* self, const char* id, int64_t* value)
+    template <typename T>
+    static v3_result Get(void* self, const char* id, T* value)
     {
-        const int64_t* found = nullptr;
+        const T* found = nullptr;
         const v3_result result = Find(self, id, found);
         if (found != nullptr)
             *value = *found;
         return result;
     }
-    static v3_result V3_API SetFloat(void* self, const char* id, double value)
-    {
-        Object::From(self).values_[id] = value;
-        return V3_OK;
-    }
-    static v3_result V3_API GetFloat(void* self, const char* id, double* value)
-    {
-        const double* found = nullptr;
-        const v3_result result = Find(self, id, found);
-        if (found != nullptr)
-            *value = *found;
-        return result;
-    }
+    static v3_result V3_API SetInt(void* self, const char* id, int64_t value) { return Set(self, id, value); }
+    static v3_result V3_API GetInt(void* self, const char* id, int64_t* value) { return Get(self, id, value); }
+    static v3_result V3_API SetFloat(void* self, const char* id, double value) { return Set(self, id, value); }
+    static v3_result V3_API GetFloat(void* self, const char* id, double* value) { return Get(self, id, value); }
     static v3_result V3_API SetString(void* self, const char* id, const int16_t* text)
     {
         std::u16string copy;
         for (const int16_t* c = text; *c != 0; ++c)
             copy += static_cast<char16_t>(*c);
-        Object::From(self).values_[id] = copy;
-        return V3_OK;
+        return Set(self, id, std::move(copy));
     }
     // size is in bytes and leaves room for the terminating zero.
     static v3_result V3_API GetString(void* self, const char* id, int16_t* text, uint32_t size)
@@ -79,8 +73,7 @@ private:
     static v3_result V3_API SetBinary(void* self, const char* id, const void* data, uint32_t size)
     {
         const auto* bytes = static_cast<const uint8_t*>(data);
-        Object::From(self).values_[id] = std::vector<uint8_t>(bytes, bytes + size);
-        return V3_OK;
+        return Set(self, id, std::vector<uint8_t>(bytes, bytes + size));
     }
     static v3_result V3_API GetBinary(void* self, const char* id, const void** data, uint32_t* size)
     {

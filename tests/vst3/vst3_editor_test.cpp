@@ -10,16 +10,13 @@
 #include "PointerGestures.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
+#include "WindowTestSetting.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,19 +152,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string path = argv[1];
-    // The tests' own settings folder: a user's scale setting would move every control.
-    const std::filesystem::path settings =
-        std::filesystem::temp_directory_path() / ("skorvel-vst3-editor-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    unsetenv("DPF_SCALE_FACTOR");
-    int failed = 0;
-    {
-        const XvfbServer server;
-        failed = check::RunAll({
-            {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
-        });
-    }
-    std::filesystem::remove_all(settings);
-    return failed;
+    const WindowTestSetting setting("skorvel-vst3-editor-test");
+    return check::RunAll({
+        {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
+    });
 }
