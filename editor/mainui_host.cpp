@@ -7,6 +7,7 @@
 #include "ThemeFiles.hpp"
 #include "ValueText.hpp"
 
+#include <cmath>
 #include <cstring>
 
 void SkorvelUI::stateChanged(const char* key, const char* value)
@@ -28,6 +29,9 @@ void SkorvelUI::stateChanged(const char* key, const char* value)
 
 void SkorvelUI::parameterChanged(uint32_t index, float value)
 {
+    // The processor keeps its previous value for NaN or an infinity, so the editor does too.
+    if (!std::isfinite(value))
+        return;
     if (FloatParam* param = FloatParamAt(uiData, index)) {
         // The user's drag wins over the host until it ends.
         if (!held[index])

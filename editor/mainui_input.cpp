@@ -71,6 +71,9 @@ void SkorvelUI::FinishCurveEdit()
 {
     uiData.version = NextCurveVersion(uiData.version, SystemClockCount());
     UpdateDsp();
+    // The curve reaches the processor directly, never through setState, so the host learns of
+    // the finished edit only from this notice.
+    markStateChanged("points");
 }
 
 // The release that ends a control's drag reaches that control, whichever widget took it, so

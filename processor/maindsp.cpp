@@ -73,6 +73,10 @@ float SkorvelPlugin::getParameterValue(uint32_t index) const
 
 void SkorvelPlugin::setParameterValue(uint32_t index, float value)
 {
+    // Values outside the range are kept as they come, but NaN or an infinity is no value at
+    // all: stored, it would turn every following output sample into NaN.
+    if (!std::isfinite(value))
+        return;
     constexpr auto relaxed = std::memory_order_relaxed;
     switch (index) {
     case kParamIn: inDb.store(value, relaxed); break;
@@ -112,19 +116,28 @@ void SkorvelPlugin::initState(uint32_t index, DISTRHO::State& state)
 DISTRHO::String SkorvelPlugin::getState(const char* key) const
 {
     if (std::strcmp(key, "points") == 0) {
-        PointsState current;
-        {
-            const std::lock_guard<std::mutex> lock(pointsMutex);
-            current.version = pointsVersion;
-            current.points = stagedPointsReady.load(std::memory_order_relaxed) ? stagedPoints : points;
-        }
-        return DISTRHO::String(json::Write(current).c_str());
+        return DISTRHO::String(json::Write(NewestPoints()).c_str());
     }
     if (std::strcmp(key, "theme") == 0)
         return DISTRHO::String(themeJson.c_str());
     if (std::strcmp(key, "scale") == 0)
         return DISTRHO::String(json::Write(scaleIndex).c_str());
     return DISTRHO::String();
+}
+
+// A host that runs no blocks while stopped must still save what the editor shows, so this
+// answers with the curve the next block would put in force, in the order run takes them:
+// restored points, then the editor's newest snapshot, then the points in force. run swaps the
+// slot only while it holds the mutex, and a snapshot in the slot is the editor's newest, which
+// this thread keeps alive.
+PointsState SkorvelPlugin::NewestPoints() const
+{
+    const std::lock_guard<std::mutex> lock(pointsMutex);
+    if (stagedPointsReady.load(std::memory_order_relaxed))
+        return {pointsVersion, stagedPoints};
+    if (const UIData* pending = pendingUiData.load(std::memory_order_acquire))
+        return {pending->version, pending->points};
+    return {pointsVersion, points};
 }
 
 void SkorvelPlugin::setState(const char* key, const char* value)

@@ -61,6 +61,7 @@ public:
     void run(const float** inputs, float** outputs, uint32_t frames) override;
 
 private:
+    PointsState NewestPoints() const;
     void TakeNewCurves();
     void ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset, uint32_t length,
                       const float gains[3]);

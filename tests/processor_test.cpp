@@ -71,6 +71,25 @@ TEST(Processor, ParameterAccessorEdgeCases)
     }
 }
 
+// NaN or an infinity from a host is no value: the previous one stays, and so does the sound.
+TEST(Processor, NonFiniteValuesKeepThePreviousOne)
+{
+    ProcessorHarness p;
+    p.Exporter().activate();
+    const float previous[kParamCount] = {3.0f, -4.0f, 12.0f, 0.5f, 0.0f, 0.0f, 0.0f};
+    for (uint32_t i = 0; i < kParamCount; ++i)
+        p->setParameterValue(i, previous[i]);
+    for (const float bad : {INFINITY, -INFINITY, NAN}) {
+        for (uint32_t i = 0; i < kParamCount; ++i) {
+            p->setParameterValue(i, bad);
+            EXPECT_EQ(p->getParameterValue(i), previous[i]) << "parameter " << i << " given " << bad;
+        }
+    }
+    const std::vector<float> sine = {0.0f, 0.5f, 0.9f, 0.5f, 0.0f, -0.5f, -0.9f, -0.5f};
+    for (const float sample : p.Run(sine, sine))
+        EXPECT_TRUE(std::isfinite(sample));
+}
+
 TEST(Processor, Construction)
 {
     ProcessorHarness p;

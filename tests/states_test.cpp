@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -130,6 +133,85 @@ TEST(States, UnknownKeysChangeNothing)
     p->setState("SCALE", "5");
     EXPECT_FALSE(p->stagedPointsReady);
     EXPECT_EQ(Get(p, "scale"), "1");
+}
+
+void PublishCurve(ProcessorHarness& p, std::uint64_t version, const CurvePoints& points)
+{
+    auto snapshot = std::make_shared<UIData>();
+    snapshot->version = version;
+    snapshot->points = points;
+    p->PublishUiData(std::move(snapshot));
+}
+
+// A host that runs no blocks while stopped saves what the editor handed over; whatever waits,
+// the saved curve is the one the next block puts in force.
+TEST(States, PointsReportTheCurveTheNextBlockTakes)
+{
+    const CurvePoints edited = {At(-1, -0.5f), At(1, 0.5f)};
+    const CurvePoints restored = {At(-1, 0.25f), At(0, 0), At(1, -0.25f)};
+    const std::string editedText = PointsText(7, edited);
+    const std::string restoredText = PointsText(9, restored);
+    struct Case {
+        const char* name;
+        bool editFirst;
+        bool restore;
+        const std::string& expected;
+    };
+    const Case cases[] = {
+        {"a hand-over alone", true, false, editedText},
+        {"a hand-over, then a restore", true, true, restoredText},
+        // A restore wins a block shared with a hand-over, whichever came first.
+        {"a restore, then a hand-over", false, true, restoredText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessorHarness p;
+        if (c.restore && !c.editFirst)
+            p->setState("points", restoredText.c_str());
+        PublishCurve(p, 7, edited);
+        if (c.restore && c.editFirst)
+            p->setState("points", restoredText.c_str());
+
+        EXPECT_EQ(Get(p, "points"), c.expected);
+        RunBlock(p);
+        EXPECT_EQ(Get(p, "points"), c.expected);
+    }
+}
+
+// A drag hands over every step with the version of the curve it started from.
+TEST(States, PointsReportADragStepWithItsVersion)
+{
+    ProcessorHarness p;
+    const CurvePoints dragged = {At(-1, -1), At(0.5f, 0.75f), At(1, 1)};
+    PublishCurve(p, 0, dragged);
+    EXPECT_EQ(Get(p, "points"), PointsText(0, dragged));
+    RunBlock(p);
+    EXPECT_EQ(Get(p, "points"), PointsText(0, dragged));
+}
+
+// The editor hands curves over and the host saves while the audio thread takes them: every
+// saved text pairs a version with its own points. Run under the thread sanitizer in CI.
+TEST(States, SavedPointsStayWholeWhileAudioTakesHandOvers)
+{
+    ProcessorHarness p;
+    p.Exporter().activate();
+    auto pointsFor = [](std::uint64_t version) {
+        return CurvePoints(1 + version % 4, At(0, static_cast<float>(version % 1000) / 1000.0f));
+    };
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load())
+            RunBlock(p);
+    });
+    for (std::uint64_t version = 1; version <= 3000; ++version) {
+        PublishCurve(p, version, pointsFor(version));
+        PointsState saved;
+        ASSERT_FALSE(json::Read(saved, Get(p, "points").c_str()));
+        ASSERT_EQ(saved.version, version) << "the newest hand-over, taken or not";
+        ASSERT_EQ(json::Write(saved), PointsText(version, pointsFor(version)));
+    }
+    stop = true;
+    audio.join();
 }
 
 } // namespace

@@ -193,6 +193,7 @@ ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
     hostTimers.unregister_timer = [](const clap_host_t* h, clap_id id) {
         return std::erase(Of(h).timers, id) == 1;
     };
+    hostState.mark_dirty = [](const clap_host_t* h) { ++Of(h).dirtyMarks; };
 
     plugin = module.Factory().create_plugin(&module.Factory(), &host, pluginId);
     if (plugin == nullptr || !plugin->init(plugin))
@@ -214,6 +215,8 @@ const void* ClapInstance::Extension(const clap_host_t* host, const char* id)
         return &Of(host).hostGui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &Of(host).hostTimers;
+    if (std::strcmp(id, CLAP_EXT_STATE) == 0)
+        return &Of(host).hostState;
     return nullptr;
 }
 
@@ -238,11 +241,16 @@ bool ClapInstance::Activate(double sampleRate, uint32_t maxFrames)
     return active;
 }
 
-void ClapInstance::Deactivate()
+void ClapInstance::StopProcessing()
 {
     if (processing)
         plugin->stop_processing(plugin);
     processing = false;
+}
+
+void ClapInstance::Deactivate()
+{
+    StopProcessing();
     if (active)
         plugin->deactivate(plugin);
     active = false;

@@ -117,9 +117,13 @@ public:
     std::function<void(uint32_t width, uint32_t height)> onResizeRequest;
     // Everything the plug-in reported since the last call.
     std::vector<OutputEvent> TakeOutputEvents() { return std::move(outputEvents); }
+    // How often the plug-in told the host that its state changed (clap_host_state.mark_dirty).
+    int DirtyMarks() const { return dirtyMarks; }
 
     bool Activate(double sampleRate, uint32_t maxFrames = 4096);
     void Deactivate();
+    // As a host that stops processing while the transport is stopped; the next block starts it again.
+    void StopProcessing();
 
     // Processes one block; in and out may be the same buffers (in-place processing).
     clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
@@ -146,6 +150,8 @@ private:
     clap_host_t host{};
     clap_host_gui_t hostGui{};
     clap_host_timer_support_t hostTimers{};
+    clap_host_state_t hostState{};
+    int dirtyMarks = 0;
     std::vector<clap_id> timers;
     clap_id nextTimerId = 1;
     uint32_t requestedWidth = 0;

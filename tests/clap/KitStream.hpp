@@ -41,15 +41,27 @@ inline std::vector<uint8_t> JoinKitStream(const KitTexts& texts)
     return stream;
 }
 
-inline std::string& StateText(KitTexts& texts, const std::string& key)
+// The text kept under a key in one section of the stream: "state" or "parameters".
+inline std::string& SectionText(KitTexts& texts, const std::string& section, const std::string& key)
 {
-    const auto begin = std::find(texts.begin(), texts.end(), "__dpf_state_begin__");
-    const auto end = std::find(begin, texts.end(), "__dpf_state_end__");
+    const auto begin = std::find(texts.begin(), texts.end(), "__dpf_" + section + "_begin__");
+    const auto end = std::find(begin, texts.end(), "__dpf_" + section + "_end__");
     for (auto it = begin + 1; it < end - 1; it += 2) {
         if (*it == key)
             return *(it + 1);
     }
-    throw std::runtime_error("no state " + key);
+    throw std::runtime_error("no " + section + " entry " + key);
+}
+
+inline std::string& StateText(KitTexts& texts, const std::string& key)
+{
+    return SectionText(texts, "state", key);
+}
+
+// A parameter's value text, keyed by its symbol.
+inline std::string& ParamText(KitTexts& texts, const std::string& symbol)
+{
+    return SectionText(texts, "parameters", symbol);
 }
 
 inline std::vector<uint8_t> SavedState(const ClapInstance& instance)

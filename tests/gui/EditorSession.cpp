@@ -53,25 +53,10 @@ bool EditorSession::TickUntil(const std::function<bool()>& done, std::chrono::mi
 
 void EditorSession::Click(WindowPoint at)
 {
-    screen.MoveTo(editor, at.x, at.y);
-    Tick();
-    screen.Button(1, true);
-    Tick();
-    screen.Button(1, false);
-    Tick();
+    ClickAt(screen, editor, at, [this] { Tick(); });
 }
 
 void EditorSession::Drag(WindowPoint from, WindowPoint to)
 {
-    constexpr int kSteps = 4;
-    screen.MoveTo(editor, from.x, from.y);
-    Tick();
-    screen.Button(1, true);
-    Tick();
-    for (int step = 1; step <= kSteps; ++step) {
-        screen.MoveTo(editor, from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps);
-        Tick();
-    }
-    screen.Button(1, false);
-    Tick();
+    DragAcross(screen, editor, from, to, [this] { Tick(); });
 }

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "ClapHost.hpp"
+#include "PointerGestures.hpp"
 #include "X11Screen.hpp"
 
 #include <chrono>
 #include <functional>
-
-struct WindowPoint {
-    int x;
-    int y;
-};
 
 class EditorSession {
 public:

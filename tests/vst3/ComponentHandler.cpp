@@ -2,6 +2,8 @@
 
 const ComponentHandler::Object::Table ComponentHandler::kTable = {
     Object::kUnknown, {BeginEdit, PerformEdit, EndEdit, RestartComponent}};
+const ComponentHandler::Object2::Table ComponentHandler::kTable2 = {
+    Object2::kUnknown, {SetDirty, RequestOpenEditor, GroupEdit, GroupEdit}};
 
 v3_result V3_API ComponentHandler::BeginEdit(void* self, v3_param_id id)
 {
@@ -24,5 +26,22 @@ v3_result V3_API ComponentHandler::EndEdit(void* self, v3_param_id id)
 v3_result V3_API ComponentHandler::RestartComponent(void* self, int32_t flags)
 {
     Object::From(self).restartFlags_ |= flags;
+    return V3_OK;
+}
+
+v3_result V3_API ComponentHandler::SetDirty(void* self, v3_bool state)
+{
+    if (state)
+        ++Object2::From(self).dirtyMarks_;
+    return V3_OK;
+}
+
+v3_result V3_API ComponentHandler::RequestOpenEditor(void*, const char*)
+{
+    return Result(V3_NOT_IMPLEMENTED);
+}
+
+v3_result V3_API ComponentHandler::GroupEdit(void*)
+{
     return V3_OK;
 }

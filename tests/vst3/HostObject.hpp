@@ -17,8 +17,13 @@ template <typename Interface, typename Owner>
 class HostObject {
     static v3_result V3_API QueryInterface(void* self, const v3_tuid iid, void** object)
     {
-        if (v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, static_cast<HostObject*>(self)->iid_)) {
+        auto* host = static_cast<HostObject*>(self);
+        if (v3_tuid_match(iid, v3_funknown_iid) || v3_tuid_match(iid, host->iid_)) {
             *object = self;
+            return V3_OK;
+        }
+        if (host->otherIid_ != nullptr && v3_tuid_match(iid, host->otherIid_)) {
+            *object = host->other_;
             return V3_OK;
         }
         *object = nullptr;
@@ -39,10 +44,19 @@ public:
     HostObject& operator=(const HostObject&) = delete;
 
     Interface** Handle() { return reinterpret_cast<Interface**>(this); }
+    // A second interface of the same host-side thing, handed out when asked for by its id.
+    template <typename Other>
+    void AlsoOffer(Other** other, const v3_tuid& iid)
+    {
+        other_ = other;
+        otherIid_ = iid;
+    }
     static Owner& From(void* self) { return *static_cast<HostObject*>(self)->owner_; }
 
 private:
     const Table* table_;
     Owner* owner_;
     const uint8_t* iid_;
+    void* other_ = nullptr;
+    const uint8_t* otherIid_ = nullptr;
 };

@@ -17,7 +17,7 @@ Interface** Ask(v3_component** component, const v3_tuid iid)
 
 } // namespace
 
-Vst3Plugin::Vst3Plugin(const Vst3Module& module)
+Vst3Plugin::Vst3Plugin(const Vst3Module& module, v3_funknown** hostContext)
 {
     v3_plugin_factory** factory = module.Factory();
     v3_class_info info{};
@@ -28,7 +28,7 @@ Vst3Plugin::Vst3Plugin(const Vst3Module& module)
         || instance == nullptr)
         throw std::runtime_error("the factory made no component");
     component_ = static_cast<v3_component**>(instance);
-    if (v3_cpp_obj_initialize(component_, nullptr) != V3_OK) {
+    if (v3_cpp_obj_initialize(component_, hostContext) != V3_OK) {
         v3_cpp_obj_unref(component_);
         throw std::runtime_error("the component refused to initialise");
     }

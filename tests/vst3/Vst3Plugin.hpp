@@ -14,9 +14,9 @@
 
 class Vst3Plugin {
 public:
-    // Creates and initialises the module's first class. Throws std::runtime_error when the
-    // plug-in refuses.
-    explicit Vst3Plugin(const Vst3Module& module);
+    // Creates and initialises the module's first class, with the host's context object when
+    // given. Throws std::runtime_error when the plug-in refuses.
+    explicit Vst3Plugin(const Vst3Module& module, v3_funknown** hostContext = nullptr);
     ~Vst3Plugin();
     Vst3Plugin(const Vst3Plugin&) = delete;
     Vst3Plugin& operator=(const Vst3Plugin&) = delete;

@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -322,6 +323,57 @@ void StateRoundTripsThroughStreamsInPieces(const std::string& path)
     }
 }
 
+// NaN from the host, by automation, by the controller or in a saved project, keeps the value
+// before it: the dry signal stays at -6 dB. The kit takes normalised infinities as the ends of
+// the range, so those give finite values anyway.
+void NonFiniteValuesKeepThePreviousOne(const std::string& path)
+{
+    Vst3Module module(path);
+    Vst3Plugin plugin(module);
+    StereoBlock block;
+    const std::vector<char> saved = StateOfDryPlugin(plugin, block);
+    const v3_param_id out = plugin.ParamId("out");
+    const v3_param_id mix = plugin.ParamId("mix");
+    auto nextBlock = [&](ParamChanges* changes) {
+        block.NextSine(48000.0);
+        REQUIRE(plugin.Process(block.inputs, block.outputs, kBlockFrames, changes) == V3_OK);
+    };
+    {
+        const check::Scope scope("automation");
+        ParamChanges changes;
+        changes.Add(out, 0, NAN);
+        changes.Add(mix, 0, NAN);
+        nextBlock(&changes);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+    {
+        const check::Scope scope("controller");
+        for (const v3_param_id id : {out, mix})
+            v3_cpp_obj(plugin.Controller())->set_parameter_normalised(plugin.Controller(), id, NAN);
+        nextBlock(nullptr);
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+    for (const char* text : {"nan", "inf", "-inf"}) {
+        const check::Scope scope(std::string("saved project with ") + text);
+        MemoryStream read({}, WithStateText(WithStateText(saved, "_out", text), "_mix", text));
+        CHECK(plugin.LoadState(read) == V3_OK);
+        nextBlock(nullptr);
+        CHECK(block.OutputIsFinite());
+        // The Windows C runtime reads these texts as 0, a value like any other; elsewhere they
+        // read as NaN or infinities, which must leave the values before them.
+        if (!std::isfinite(std::atof(text)))
+            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+    {
+        const check::Scope scope("automation with infinities");
+        ParamChanges changes;
+        changes.Add(plugin.ParamId("in"), 0, INFINITY);
+        changes.Add(plugin.ParamId("drive"), 0, -INFINITY);
+        nextBlock(&changes);
+        CHECK(block.OutputIsFinite());
+    }
+}
+
 #ifndef _WIN32
 // Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.
 void StateRestoresUnderADecimalCommaLocale(const std::string& path)
@@ -359,6 +411,7 @@ int main(int argc, char** argv)
         {"processes a sine; parameter changes reach the sound",
          [&] { ProcessesAndParameterChangesReachTheSound(path); }},
         {"state round trip through streams in pieces", [&] { StateRoundTripsThroughStreamsInPieces(path); }},
+        {"NaN values keep the previous ones", [&] { NonFiniteValuesKeepThePreviousOne(path); }},
 #ifndef _WIN32
         {"state restored under a decimal comma locale", [&] { StateRestoresUnderADecimalCommaLocale(path); }},
 #endif

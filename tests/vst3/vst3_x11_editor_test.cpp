@@ -1,0 +1,159 @@
+// The Linux VST3 bundle's editor opened the way a host opens it (a view attached to an X11
+// window of a private X server, driven by the host run loop's timer) and used through XTest:
+// a curve edit made while no block runs is in the next save, and the host's component handler
+// hears once per edit that the state changed; theme sends are reported too.
+#include "Check.hpp"
+#include "ComponentHandler.hpp"
+#include "HostApplication.hpp"
+#include "MemoryStream.hpp"
+#include "PlugFrame.hpp"
+#include "PointerGestures.hpp"
+#include "Vst3Module.hpp"
+#include "Vst3Plugin.hpp"
+#include "WindowTestSetting.hpp"
+#include "X11Screen.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The system's GL libraries keep allocations in globals of libraries that go away with the
+// module, which a leak check at exit reports. Address checking stays on under the sanitizer.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
+namespace {
+
+constexpr int32_t kBlockFrames = 480;
+constexpr uint32_t kHeaderColour = 0x212222;
+
+std::string SavedStateText(const Vst3Plugin& plugin, const std::string& key)
+{
+    MemoryStream saved;
+    REQUIRE(plugin.SaveState(saved) == V3_OK);
+    const std::vector<char>& bytes = saved.Bytes();
+    const std::string field = std::string(1, '\0') + key + '\0';
+    const auto at = std::search(bytes.begin(), bytes.end(), field.begin(), field.end());
+    REQUIRE(at != bytes.end());
+    const auto text = at + static_cast<std::ptrdiff_t>(field.size());
+    return std::string(text, std::find(text, bytes.end(), '\0'));
+}
+
+// Whether some point of a "points" text bends its segment (a tension other than 0).
+bool HasBentSegment(const std::string& points)
+{
+    const std::string key = "\"tension\":";
+    for (auto at = points.find(key); at != std::string::npos; at = points.find(key, at + 1)) {
+        if (std::strtod(points.c_str() + at + key.size(), nullptr) != 0.0)
+            return true;
+    }
+    return false;
+}
+
+// One open editor: the controller's view in a host window, ticked by the run loop's timer.
+class OpenEditor {
+public:
+    OpenEditor(const Vst3Plugin& plugin, X11Screen& screen_) : screen(screen_)
+    {
+        view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
+        REQUIRE(view != nullptr);
+        REQUIRE(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
+        host = screen.CreateHostWindow(500, 530);
+        REQUIRE(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(host), V3_VIEW_PLATFORM_TYPE_X11) == V3_OK);
+        editor = screen.FirstChild(host);
+        REQUIRE(editor != 0);
+    }
+    ~OpenEditor()
+    {
+        v3_cpp_obj(view)->removed(view);
+        v3_cpp_obj_unref(view);
+        screen.DestroyWindow(host);
+    }
+    OpenEditor(const OpenEditor&) = delete;
+    OpenEditor& operator=(const OpenEditor&) = delete;
+
+    void Tick()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        frame.RunTimers();
+    }
+    bool ShowsHeader()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            Tick();
+            if (screen.Viewable(editor) && screen.Capture(editor).At(5, 5) == kHeaderColour)
+                return true;
+        }
+        return false;
+    }
+    void Click(WindowPoint at) { ClickAt(screen, editor, at, [this] { Tick(); }); }
+    void Drag(WindowPoint from, WindowPoint to) { DragAcross(screen, editor, from, to, [this] { Tick(); }); }
+
+private:
+    X11Screen& screen;
+    PlugFrame frame;
+    v3_plugin_view** view = nullptr;
+    XWindow host = 0;
+    XWindow editor = 0;
+};
+
+void EditsReachTheSavedStateAndTheHost(const std::string& path)
+{
+    Vst3Module module(path);
+    HostApplication application;
+    Vst3Plugin plugin(module, application.Context());
+    ComponentHandler handler;
+    v3_cpp_obj(plugin.Controller())->set_component_handler(plugin.Controller(), handler.Handle());
+
+    // 300 ms of audio, then the host stops calling process, as with a stopped transport.
+    REQUIRE(plugin.Start(48000.0, kBlockFrames));
+    std::vector<float> silence(kBlockFrames);
+    const float* in[2] = {silence.data(), silence.data()};
+    std::vector<float> left(kBlockFrames), right(kBlockFrames);
+    float* out[2] = {left.data(), right.data()};
+    for (int block = 0; block < 30; ++block)
+        REQUIRE(plugin.Process(in, out, kBlockFrames) == V3_OK);
+    const std::string before = SavedStateText(plugin, "points");
+    CHECK(before.rfind("{\"version\":0,", 0) == 0);
+
+    X11Screen screen;
+    OpenEditor editor(plugin, screen);
+    REQUIRE(editor.ShowsHeader());
+    const int marksBefore = handler.DirtyMarks();
+
+    // The first segment's tension handle, at the middle of the segment from (-1, -1) to the
+    // middle point: window (155, 395).
+    editor.Drag({155, 395}, {155, 335});
+    const std::string edited = SavedStateText(plugin, "points");
+    CHECK(edited.rfind("{\"version\":0,", 0) != 0);
+    CHECK(HasBentSegment(edited));
+    CHECK_EQ(handler.DirtyMarks(), marksBefore + 1);
+
+    editor.Click({435, 35});  // "themes" opens the theme panel
+    const int marksBeforeTheme = handler.DirtyMarks();
+    editor.Drag({250, 125}, {250, 160});  // by its title strip: each step sends the theme
+    CHECK(handler.DirtyMarks() > marksBeforeTheme);
+    CHECK(!SavedStateText(plugin, "theme").empty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <module binary inside the Linux skorvel.vst3 bundle>\n", argv[0]);
+        return 2;
+    }
+    const std::string path = argv[1];
+    const WindowTestSetting setting("skorvel-vst3-editor-test");
+    return check::RunAll({
+        {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
+    });
+}
