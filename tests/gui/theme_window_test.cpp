@@ -4,14 +4,13 @@
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
+#include "TempFolder.hpp"
 #include "X11Screen.hpp"
 #include "XvfbServer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 // The system's GL libraries keep allocations in globals of libraries that go away with the
@@ -26,32 +25,14 @@ namespace {
 constexpr uint32_t kPanelColour = 0x1C2224;  // the default "subBackground"
 constexpr uint32_t kRed = 0xFF0000;
 
-// A private X server, and a settings folder that no user's scale choice reaches.
-class ThemeWindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        server = std::make_unique<XvfbServer>();
-        settings = std::filesystem::temp_directory_path() / ("skorvel-theme-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(settings);
-        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-        unsetenv("DPF_SCALE_FACTOR");
-    }
-    void TearDown() override
-    {
-        server.reset();
-        std::filesystem::remove_all(settings);
-    }
-
-private:
-    std::unique_ptr<XvfbServer> server;
-    std::filesystem::path settings;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new ThemeWindowEnvironment);
-
 TEST(ThemeWindow, TextLackingAChangedColourShowsItsDefaultNowAndWhenReopened)
 {
+    // A private X server, and a settings folder that no user's scale choice reaches.
+    XvfbServer server;
+    TempFolder settings;
+    setenv("XDG_CONFIG_HOME", settings.path.c_str(), 1);
+    unsetenv("DPF_SCALE_FACTOR");
+
     ClapModule module{SKORVEL_CLAP_PATH};
     ClapInstance instance{module, "quillmoth.skorvellite"};
     ASSERT_TRUE(instance.Activate(48000.0));
