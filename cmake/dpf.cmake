@@ -24,14 +24,19 @@ if(EXISTS "${_stamp_file}")
 endif()
 
 if(NOT _old_stamp STREQUAL _stamp)
+  find_program(SKORVEL_PATCH_TOOL patch)
+  if(NOT SKORVEL_PATCH_TOOL)
+    message(FATAL_ERROR "The tool 'patch' is needed to patch the DPF kit copy and is not installed; "
+      "run scripts/setup (or apt-get install patch)")
+  endif()
   message(STATUS "Preparing the DPF kit copy in ${SKORVEL_DPF_DIR}")
   file(REMOVE_RECURSE "${SKORVEL_DPF_DIR}")
   file(COPY "${DPF_ROOT}/" DESTINATION "${SKORVEL_DPF_DIR}")
   foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
-    execute_process(COMMAND patch -p1 --batch --forward --silent -i "${_patch}"
+    execute_process(COMMAND "${SKORVEL_PATCH_TOOL}" -p1 --batch --forward --silent -i "${_patch}"
       WORKING_DIRECTORY "${SKORVEL_DPF_DIR}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     if(NOT _rc EQUAL 0)
-      message(FATAL_ERROR "DPF patch ${_patch} did not apply:\n${_out}")
+      message(FATAL_ERROR "DPF patch ${_patch} did not apply (${_rc}):\n${_out}")
     endif()
   endforeach()
   file(WRITE "${_stamp_file}" "${_stamp}")

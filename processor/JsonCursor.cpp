@@ -19,18 +19,20 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Far beyond any exponent that leaves a 64-bit integer intact, and small enough not to overflow.
+// Far beyond any exponent that leaves a 32-bit integer intact, and small enough not to overflow.
 constexpr int kExponentCap = 1000;
 
-}  // namespace
+bool StoreSigned(std::int32_t& value, std::uint64_t magnitude, bool negative)
+{
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (magnitude > limit)
+        return false;
+    const auto wide = static_cast<std::int64_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? -wide : wide);
+    return true;
+}
 
-struct Cursor::IntegerText {
-    const char* start;     // the sign, or the first digit
-    const char* digits;
-    bool negative;
-    bool leadingZero;
-    std::uint64_t magnitude;
-};
+}  // namespace
 
 Cursor::Cursor(std::string_view text)
     : begin_(text.data()), pos_(text.data()), end_(text.data() + text.size())
@@ -182,84 +184,81 @@ bool Cursor::ReadFloat(float& value)
     return true;
 }
 
-bool Cursor::ScanInteger(IntegerText& text, bool signAllowed)
+// A first digit 0 is the whole number; the caller decides what a digit after it means.
+bool Cursor::ScanMagnitude(std::uint64_t& magnitude)
 {
-    if (!AtToken())
-        return false;
-    text.start = pos_;
-    text.negative = signAllowed && *pos_ == '-';
-    if (text.negative)
+    if (pos_ == end_ || !IsDigit(*pos_))
+        return Fail(ErrorCode::parse_number_failure, pos_);
+    const char* start = pos_;
+    magnitude = 0;
+    if (*pos_ == '0') {
         ++pos_;
-    text.digits = pos_;
-    text.magnitude = 0;
+        return true;
+    }
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    bool overflow = false;
     for (; pos_ != end_ && IsDigit(*pos_); ++pos_) {
         const auto digit = static_cast<std::uint64_t>(*pos_ - '0');
-        overflow = overflow || text.magnitude > (kMax - digit) / 10;
-        text.magnitude = text.magnitude * 10 + digit;
+        if (magnitude > (kMax - digit) / 10)
+            return Fail(ErrorCode::parse_number_failure, start);
+        magnitude = magnitude * 10 + digit;
     }
-    if (pos_ == text.digits)
-        return Fail(ErrorCode::parse_number_failure, pos_);
-    text.leadingZero = *text.digits == '0' && pos_ - text.digits > 1;
-
-    if (pos_ != end_ && (*pos_ == 'e' || *pos_ == 'E')) {
-        ++pos_;
-        const bool negativeExponent = pos_ != end_ && *pos_ == '-';
-        if (pos_ != end_ && (*pos_ == '+' || *pos_ == '-'))
-            ++pos_;
-        int exponent = 0;
-        const char* exponentDigits = pos_;
-        for (; pos_ != end_ && IsDigit(*pos_); ++pos_)
-            exponent = std::min(exponent * 10 + (*pos_ - '0'), kExponentCap);
-        if (pos_ == exponentDigits)
-            return Fail(ErrorCode::parse_number_failure, pos_);
-        for (int i = 0; i < exponent && text.magnitude != 0 && !overflow; ++i) {
-            if (negativeExponent) {
-                if (text.magnitude % 10 != 0)
-                    return Fail(ErrorCode::parse_number_failure, text.start);
-                text.magnitude /= 10;
-            } else {
-                overflow = text.magnitude > kMax / 10;
-                text.magnitude *= 10;
-            }
-        }
-    }
-    if (overflow)
-        return Fail(ErrorCode::parse_number_failure, text.start);
-    return true;
-}
-
-// The value is already stored when these are found, as far as it was read.
-bool Cursor::FinishInteger(const IntegerText& text)
-{
-    if (text.leadingZero)
-        return Fail(ErrorCode::parse_number_failure, text.digits);
-    if (pos_ != end_ && *pos_ == '.')
-        return Fail(ErrorCode::parse_number_failure, pos_);
     return true;
 }
 
 bool Cursor::ReadUnsigned(std::uint64_t& value)
 {
-    IntegerText text{};
-    if (!ScanInteger(text, false))
+    if (!AtToken())
         return false;
-    value = text.magnitude;
-    return FinishInteger(text);
+    std::uint64_t magnitude = 0;
+    if (!ScanMagnitude(magnitude))
+        return false;
+    // Only plain digits: a leading zero, a fraction or an exponent fails and stores nothing.
+    if (pos_ != end_ && (IsDigit(*pos_) || *pos_ == '.' || *pos_ == 'e' || *pos_ == 'E'))
+        return Fail(ErrorCode::parse_number_failure, pos_);
+    value = magnitude;
+    return true;
 }
 
+// Read as the JSON library reads a signed integer, since the scale texts keep whatever it
+// has taken in before it stops, error or not: "007" leaves 0, "3.5" leaves 3, "5e" and
+// "2e-1" leave the 5 and the 2. Only a positive exponent is applied ("2E1" is 20).
 bool Cursor::ReadSigned(std::int32_t& value)
 {
-    IntegerText text{};
-    if (!ScanInteger(text, true))
+    if (!AtToken())
         return false;
-    const std::uint64_t limit = text.negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (text.magnitude > limit)
-        return Fail(ErrorCode::parse_number_failure, text.start);
-    const auto wide = static_cast<std::int64_t>(text.magnitude);
-    value = static_cast<std::int32_t>(text.negative ? -wide : wide);
-    return FinishInteger(text);
+    const char* start = pos_;
+    const bool negative = *pos_ == '-';
+    if (negative)
+        ++pos_;
+    std::uint64_t magnitude = 0;
+    if (!ScanMagnitude(magnitude))
+        return false;
+    if (!StoreSigned(value, magnitude, negative))
+        return Fail(ErrorCode::parse_number_failure, start);
+    if (pos_ == end_)
+        return true;
+    if (IsDigit(*pos_) || *pos_ == '.')  // a digit after a leading zero, or a fraction
+        return Fail(ErrorCode::parse_number_failure, pos_);
+    if (*pos_ != 'e' && *pos_ != 'E')
+        return true;
+
+    ++pos_;
+    if (pos_ != end_ && *pos_ == '-')
+        return Fail(ErrorCode::parse_number_failure, pos_);
+    if (pos_ != end_ && *pos_ == '+')
+        ++pos_;
+    int exponent = 0;
+    const char* exponentDigits = pos_;
+    for (; pos_ != end_ && IsDigit(*pos_); ++pos_)
+        exponent = std::min(exponent * 10 + (*pos_ - '0'), kExponentCap);
+    if (pos_ == exponentDigits)
+        return Fail(ErrorCode::parse_number_failure, pos_);
+    for (int i = 0; i < exponent && magnitude != 0; ++i) {
+        magnitude *= 10;
+        if (magnitude > std::uint64_t{1} << 31)
+            return Fail(ErrorCode::parse_number_failure, start);
+    }
+    return StoreSigned(value, magnitude, negative) || Fail(ErrorCode::parse_number_failure, start);
 }
 
 }  // namespace json::detail

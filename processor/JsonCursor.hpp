@@ -34,14 +34,11 @@ public:
     bool ReadSigned(std::int32_t& value);
 
 private:
-    struct IntegerText;
-
     bool Fail(ErrorCode code, const char* at);
     void SkipWhitespace();
     bool AtToken();
     bool ScanDigits();
-    bool ScanInteger(IntegerText& text, bool signAllowed);
-    bool FinishInteger(const IntegerText& text);
+    bool ScanMagnitude(std::uint64_t& magnitude);
 
     const char* begin_;
     const char* pos_;

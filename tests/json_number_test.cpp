@@ -144,7 +144,8 @@ TEST(JsonNumberText, FloatTextsReadToTheNearestFloatOrFail)
     }
 }
 
-// The "scale" state and the settings file: a text read into an index that starts at 1.
+// The "scale" state and the settings file: a text read into an index that starts at 1. What
+// the reader has taken in before it stops stays, as the JSON library leaves it.
 TEST(JsonNumberText, SignedIntegerTexts)
 {
     const struct {
@@ -159,26 +160,42 @@ TEST(JsonNumberText, SignedIntegerTexts)
         {"3x", 3, ErrorCode::none},
         {"3 and more", 3, ErrorCode::none},
         {"9", 9, ErrorCode::none},
+        {"0", 0, ErrorCode::none},
         {"-1", -1, ErrorCode::none},
         {"-0", 0, ErrorCode::none},
         {"1e0", 1, ErrorCode::none},
         {"2E1", 20, ErrorCode::none},
-        {"30e-1", 3, ErrorCode::none},
+        {"1E+02", 100, ErrorCode::none},
+        {"-3e2", -300, ErrorCode::none},
         {"0e99999", 0, ErrorCode::none},
         {"2147483647", 2147483647, ErrorCode::none},
         {"-2147483648", -2147483647 - 1, ErrorCode::none},
-        {"05", 5, ErrorCode::parse_number_failure},   // taken in, then refused
+        {"2147483647e0", 2147483647, ErrorCode::none},
+        // A leading zero is the whole number: the next digit stops the read.
+        {"05", 0, ErrorCode::parse_number_failure},
+        {"007", 0, ErrorCode::parse_number_failure},
+        {"-05", 0, ErrorCode::parse_number_failure},
         {"3.5", 3, ErrorCode::parse_number_failure},
+        {"0.5", 0, ErrorCode::parse_number_failure},
+        // The digits before a broken or negative exponent are taken in.
+        {"5e", 5, ErrorCode::parse_number_failure},
+        {"1e+", 1, ErrorCode::parse_number_failure},
+        {"4ex", 4, ErrorCode::parse_number_failure},
+        {"2e-1", 2, ErrorCode::parse_number_failure},
+        {"30e-1", 30, ErrorCode::parse_number_failure},
+        {"10e-1", 10, ErrorCode::parse_number_failure},
+        {"3e-0", 3, ErrorCode::parse_number_failure},
+        {"1e10", 1, ErrorCode::parse_number_failure},
+        {"3e9", 3, ErrorCode::parse_number_failure},
         {"", 1, ErrorCode::no_read_input},
         {"  ", 1, ErrorCode::unexpected_end},
         {"x", 1, ErrorCode::parse_number_failure},
         {"+1", 1, ErrorCode::parse_number_failure},
         {"-", 1, ErrorCode::parse_number_failure},
-        {"1e", 1, ErrorCode::parse_number_failure},
-        {"35e-1", 1, ErrorCode::parse_number_failure},
+        {"-x", 1, ErrorCode::parse_number_failure},
+        {".5", 1, ErrorCode::parse_number_failure},
         {"2147483648", 1, ErrorCode::parse_number_failure},
         {"-2147483649", 1, ErrorCode::parse_number_failure},
-        {"1e10", 1, ErrorCode::parse_number_failure},
         {"99999999999999999999999", 1, ErrorCode::parse_number_failure},
         {"true", 1, ErrorCode::parse_number_failure},
     };
@@ -187,8 +204,15 @@ TEST(JsonNumberText, SignedIntegerTexts)
         EXPECT_EQ(json::Read(value, c.text).code, c.code) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
+
+    for (const std::int32_t written : {0, 1, 3, 7, 10, -1, 2147483647, -2147483647 - 1}) {
+        std::int32_t back = 5;
+        EXPECT_FALSE(json::Read(back, json::Write(written))) << written;
+        EXPECT_EQ(back, written);
+    }
 }
 
+// "version" and "id": plain decimal digits, nothing else; a failed read leaves the value.
 TEST(JsonNumberText, UnsignedIntegerTexts)
 {
     const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
@@ -198,24 +222,38 @@ TEST(JsonNumberText, UnsignedIntegerTexts)
         std::uint64_t value;
     } cases[] = {
         {"0", true, 0},
+        {"7", true, 7},
+        {" 12x", true, 12},
         {"18446744073709551615", true, max},
-        {"1e3", true, 1000},
         {"18446744073709551616", false, 0},
-        {"1e20", false, 0},
         {"-1", false, 0},
         {"-0", false, 0},
+        {"+1", false, 0},
         {"01", false, 0},
+        {"007", false, 0},
         {"1.5", false, 0},
         {"1.0", false, 0},
+        {"1e0", false, 0},
+        {"1e2", false, 0},
+        {"1E+02", false, 0},
+        {"1e3", false, 0},
+        {"1e19", false, 0},
+        {"1e20", false, 0},
+        {"10e-1", false, 0},
+        {"5000e-3", false, 0},
+        {"0e0", false, 0},
+        {"5e", false, 0},
     };
     for (const auto& c : cases) {
-        std::uint64_t value = 0;
+        std::uint64_t value = 42;
         const json::Error error = json::Read(value, c.text);
         EXPECT_EQ(!error, c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(value, c.value) << c.text;
-        else
+        } else {
             EXPECT_EQ(error.code, ErrorCode::parse_number_failure) << c.text;
+            EXPECT_EQ(value, 42u) << c.text;
+        }
     }
 }
 

@@ -106,7 +106,10 @@ TEST(PointsStateText, AcceptedAndRejectedTexts)
         {" \n", ErrorCode::unexpected_end, 2},
         {"\xEF\xBB\xBF{}", ErrorCode::expected_brace, 0},
         {R"([{"id":1}])", ErrorCode::expected_brace, 0},
-        {R"({"version":01})", ErrorCode::parse_number_failure, 11},
+        {R"({"version":01})", ErrorCode::parse_number_failure, 12},
+        {R"({"version":1e2})", ErrorCode::parse_number_failure, 12},
+        {R"({"version":10e-1})", ErrorCode::parse_number_failure, 13},
+        {R"({"points":[{"id":1E+02}]})", ErrorCode::parse_number_failure, 18},
         {R"({"version":-1})", ErrorCode::parse_number_failure, 11},
         {R"({"version":1.5})", ErrorCode::parse_number_failure, 12},
         {R"({"version":"1"})", ErrorCode::parse_number_failure, 11},
@@ -200,6 +203,8 @@ TEST(PointsStateText, BareArraysOfPoints)
         {"[1]", ErrorCode::expected_brace, 1},
         {"[[{}]]", ErrorCode::expected_brace, 1},
         {R"([{"version":0}])", ErrorCode::unknown_key, 3},
+        {R"([{"id":5000e-3}])", ErrorCode::parse_number_failure, 11},
+        {R"([{"id":1e0}])", ErrorCode::parse_number_failure, 8},
     };
     for (const ReadCase& c : cases) {
         CurvePoints points;

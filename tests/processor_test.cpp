@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -46,6 +47,27 @@ TEST(Processor, ParametersAsDeclaredToTheKit)
         symbols.insert(spec.symbol);
     }
     EXPECT_EQ(symbols.size(), kParamCount);
+}
+
+// Hosts and saved projects know the parameters by these texts, so they are checked as
+// written, not against the table they come from.
+TEST(Processor, ParameterNamesAndSymbolsAreTheKnownTexts)
+{
+    const char* const expected[][2] = {
+        {"in", "_in"},
+        {"out", "_out"},
+        {"drive", "_drive"},
+        {"mix", "_mix"},
+        {"dc filter", "_dc_filter"},
+        {"clipper", "_clipper"},
+        {"symmetry", "_symmetry"},
+    };
+    ProcessorHarness p;
+    ASSERT_EQ(p.Exporter().getParameterCount(), std::size(expected));
+    for (uint32_t i = 0; i < kParamCount; ++i) {
+        EXPECT_STREQ(p.Exporter().getParameterName(i).buffer(), expected[i][0]) << i;
+        EXPECT_STREQ(p.Exporter().getParameterSymbol(i).buffer(), expected[i][1]) << i;
+    }
 }
 
 TEST(Processor, ParameterAccessorEdgeCases)

@@ -9,7 +9,9 @@
 
 bool ApplyThemeText(std::string_view text, Theme& theme)
 {
-    ThemeExport stored(theme);
+    // Read over the default palette, not the one in force: the text is what is sent and
+    // saved, so a colour it lacks must look the same now as in a reopened editor.
+    ThemeExport stored{Theme()};
     if (json::Read(stored, text))
         return false;
     theme = stored;

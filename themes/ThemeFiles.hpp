@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Applies a theme text's colours only when the whole text reads as a theme; a key the text
-// lacks keeps the colour in force. Returns whether it applied.
+// Applies a theme text's colours only when the whole text reads as a theme; a colour the
+// text lacks becomes the default one. Returns whether it applied.
 bool ApplyThemeText(std::string_view text, Theme& theme);
 
 // Writes the theme's compact text; a file that cannot be written is skipped silently.

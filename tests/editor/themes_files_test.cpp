@@ -66,7 +66,6 @@ TEST_F(ThemeFile, TextIsSentExactlyAsRead)
                                "  \"background\": {\"r\": -1, \"g\": 0.25, \"b\": 0.5, \"a\": 1}\n}\n\n";
     WriteFile(path, pretty);
     Theme theme = EditedTheme();
-    const DGL::Color knobBefore = theme.knob;
     const auto sent = LoadThemeFile(path.c_str(), theme);
     ASSERT_TRUE(sent);
     EXPECT_EQ(*sent, pretty);
@@ -75,8 +74,35 @@ TEST_F(ThemeFile, TextIsSentExactlyAsRead)
     EXPECT_EQ(theme.font.alpha, 0.5f);
     EXPECT_EQ(theme.background.red, 0.0f) << "clamped";
     EXPECT_EQ(theme.background.green, 0.25f);
-    // A key the file lacks keeps the colour in force, not the default.
-    EXPECT_EQ(std::memcmp(&theme.knob, &knobBefore, sizeof knobBefore), 0);
+}
+
+// The loaded text is what the project keeps, so a colour it lacks must not depend on what
+// the editor showed before: shown, saved and reopened are one palette.
+TEST_F(ThemeFile, TextLackingAnEditedColourGivesThePaletteAReopenedEditorShows)
+{
+    const std::string text = R"({"font":{"r":0.5,"g":0.5,"b":0.5,"a":1},"background":{"g":0.25}})";
+    WriteFile(path, text);
+    Theme shown = EditedTheme();
+    const auto sent = LoadThemeFile(path.c_str(), shown);
+    ASSERT_TRUE(sent);
+
+    Theme expected;
+    expected.font = DGL::Color(0.5f, 0.5f, 0.5f, 1.0f);
+    expected.background.green = 0.25f;
+    EXPECT_EQ(Snapshot(shown), Snapshot(expected));
+
+    Theme reopened;  // a new editor, given the project's "theme" state
+    ASSERT_TRUE(ApplyThemeText(*sent, reopened));
+    EXPECT_EQ(Snapshot(reopened), Snapshot(shown));
+
+    Theme restored = EditedTheme();  // the project restored into an editor with other edits
+    ASSERT_TRUE(ApplyThemeText(*sent, restored));
+    EXPECT_EQ(Snapshot(restored), Snapshot(shown));
+
+    SaveThemeFile(path.c_str(), shown);  // and saving writes that same palette
+    Theme fromSaved = EditedTheme();
+    ASSERT_TRUE(LoadThemeFile(path.c_str(), fromSaved));
+    EXPECT_EQ(Snapshot(fromSaved), Snapshot(shown));
 }
 
 TEST_F(ThemeFile, RejectedFilesChangeNothing)

@@ -119,6 +119,9 @@ TEST_F(SettingsFile, ReadsTheIndexFromTheText)
         {"9", 1},
         {"-1", 1},
         {"99999999999", 1},
+        {"007", 0},  // the JSON library stops at the second digit
+        {"5e", 5},
+        {"2e-1", 2},
     };
     fs::create_directories(folder);
     for (const Case& c : cases) {

@@ -1,0 +1,64 @@
+// A theme text restored over a theme whose colours differ: whatever the editor showed before,
+// the open editor and an editor opened again on the saved project show the palette the text
+// names, with the default for every colour it lacks.
+#include "ClapHost.hpp"
+#include "EditorSession.hpp"
+#include "KitStream.hpp"
+#include "TempFolder.hpp"
+#include "X11Screen.hpp"
+#include "XvfbServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+// The system's GL libraries keep allocations in globals of libraries that go away with the
+// module, which a leak check at exit reports.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
+namespace {
+
+constexpr uint32_t kPanelColour = 0x1C2224;  // the default "subBackground"
+constexpr uint32_t kRed = 0xFF0000;
+
+TEST(ThemeWindow, TextLackingAChangedColourShowsItsDefaultNowAndWhenReopened)
+{
+    // A private X server, and a settings folder that no user's scale choice reaches.
+    XvfbServer server;
+    TempFolder settings;
+    setenv("XDG_CONFIG_HOME", settings.path.c_str(), 1);
+    unsetenv("DPF_SCALE_FACTOR");
+
+    ClapModule module{SKORVEL_CLAP_PATH};
+    ClapInstance instance{module, "quillmoth.skorvellite"};
+    ASSERT_TRUE(instance.Activate(48000.0));
+    X11Screen screen;
+    auto restoreTheme = [&](const std::string& text) {
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        StateText(texts, "theme") = text;
+        ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+    };
+    auto panelShows = [&](const EditorSession& editor, uint32_t colour) {
+        return screen.Viewable(editor.EditorWindow()) && screen.Capture(editor.EditorWindow()).At(15, 300) == colour;
+    };
+
+    const std::string lacking = R"({"font":{"r":1,"g":1,"b":1,"a":1}})";
+    {
+        EditorSession editor(instance, screen);
+        restoreTheme(R"({"subBackground":{"r":1,"g":0,"b":0,"a":1}})");
+        ASSERT_TRUE(editor.TickUntil([&] { return panelShows(editor, kRed); }));
+
+        restoreTheme(lacking);
+        EXPECT_TRUE(editor.TickUntil([&] { return panelShows(editor, kPanelColour); }));
+        KitTexts saved = SplitKitStream(SavedState(instance));
+        EXPECT_EQ(StateText(saved, "theme"), lacking);
+    }
+    EditorSession reopened(instance, screen);
+    EXPECT_TRUE(reopened.TickUntil([&] { return panelShows(reopened, kPanelColour); }));
+}
+
+}  // namespace
