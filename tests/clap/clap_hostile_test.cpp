@@ -191,7 +191,7 @@ TEST_F(ClapHostileTest, ParamFuzz)
     ClapInstance instance(module, kPluginId);
     const std::vector<clap_param_info_t> infos = ParamInfos(instance);
     std::vector<double> expected = Defaults(instance);
-    CapturedOutput output;
+    CapturedOutput output("clap_hostile_output.txt");
     for (int round = 0; round < 200; ++round) {
         const EventRoute route = round % 4 == 3 ? EventRoute::Flush : EventRoute::Process;
         if (route == EventRoute::Flush) {
@@ -268,7 +268,7 @@ TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
             events.Value(0, kDrive, 5.0);
             c.add(events, ParamInfos(instance));
             events.Value(4, kMix, 0.5);
-            CapturedOutput output;
+            CapturedOutput output("clap_hostile_output.txt");
             Send(instance, route, events);
             EXPECT_EQ(output.Take(), "");
             std::vector<double> expected = Defaults(instance);
@@ -283,7 +283,7 @@ TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
 TEST_F(ClapHostileTest, ActivateWithAMaximumBlockOfOneFramePrintsNothing)
 {
     ClapInstance instance(module, kPluginId);
-    CapturedOutput output;
+    CapturedOutput output("clap_hostile_output.txt");
     ASSERT_TRUE(instance.Activate(48000.0, 1));
     const StereoSignal out = instance.ProcessSignal(StereoSignal(100), [] { return 1u; });
     EXPECT_EQ(output.Take(), "");

@@ -171,7 +171,7 @@ void LegalBlocksPrintNothing(const Vst3Module& module)
                     && block.Process(plugin, &inputChanges, kNoList) == V3_OK
                     && empty.Process(plugin, nullptr, kNoList) == V3_OK
                     && block.Process(plugin) == V3_OK;
-    const std::string printed = output.Stop();
+    const std::string printed = output.Take();
     CHECK(ok);
     CHECK_EQ(printed, "");
 }

@@ -12,8 +12,8 @@ public:
     CapturedOutput(const CapturedOutput&) = delete;
     CapturedOutput& operator=(const CapturedOutput&) = delete;
 
-    // Puts fds 1 and 2 back and gives what was written meanwhile; "" once already stopped.
-    std::string Stop();
+    // Puts fds 1 and 2 back and gives what was written meanwhile; "" once already taken.
+    std::string Take();
 
 private:
     std::string path_;

@@ -28,10 +28,10 @@ CapturedOutput::CapturedOutput(std::string path) : path_(std::move(path))
 
 CapturedOutput::~CapturedOutput()
 {
-    Stop();
+    Take();
 }
 
-std::string CapturedOutput::Stop()
+std::string CapturedOutput::Take()
 {
     if (savedOut_ < 0)
         return {};
