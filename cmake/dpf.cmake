@@ -32,6 +32,10 @@ if(NOT _old_stamp STREQUAL _stamp)
   message(STATUS "Preparing the DPF kit copy in ${SKORVEL_DPF_DIR}")
   file(REMOVE_RECURSE "${SKORVEL_DPF_DIR}")
   file(COPY "${DPF_ROOT}/" DESTINATION "${SKORVEL_DPF_DIR}")
+  # The copy keeps the installed files' old times, so a file that a dropped or changed patch
+  # no longer touches would look older than its object files and not be rebuilt.
+  file(GLOB_RECURSE _kit_files "${SKORVEL_DPF_DIR}/*")
+  file(TOUCH_NOCREATE ${_kit_files})
   foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
     execute_process(COMMAND "${SKORVEL_PATCH_TOOL}" -p1 --batch --forward --silent -i "${_patch}"
       WORKING_DIRECTORY "${SKORVEL_DPF_DIR}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
