@@ -220,7 +220,7 @@ bool Cursor::ReadUnsigned(std::uint64_t& value)
 }
 
 // Read as the JSON library reads a signed integer, since the scale texts keep whatever it
-// has taken in before it stops, error or not: "007" leaves 0, "3.5" leaves 3, "5e" and
+// has taken in before it stops, error or not: "05" leaves 5, "3.5" leaves 3, "5e" and
 // "2e-1" leave the 5 and the 2. Only a positive exponent is applied ("2E1" is 20).
 bool Cursor::ReadSigned(std::int32_t& value)
 {
@@ -237,7 +237,15 @@ bool Cursor::ReadSigned(std::int32_t& value)
         return Fail(ErrorCode::parse_number_failure, start);
     if (pos_ == end_)
         return true;
-    if (IsDigit(*pos_) || *pos_ == '.')  // a digit after a leading zero, or a fraction
+    if (IsDigit(*pos_)) {
+        // Digits after a leading zero are an error, but the number they make stays: "05" leaves 5.
+        const char* extra = pos_;
+        for (; pos_ != end_ && IsDigit(*pos_) && magnitude <= std::uint64_t{1} << 31; ++pos_)
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(*pos_ - '0');
+        StoreSigned(value, magnitude, negative);
+        return Fail(ErrorCode::parse_number_failure, extra);
+    }
+    if (*pos_ == '.')
         return Fail(ErrorCode::parse_number_failure, pos_);
     if (*pos_ != 'e' && *pos_ != 'E')
         return true;

@@ -171,10 +171,11 @@ TEST(JsonNumberText, SignedIntegerTexts)
         {"2147483647", 2147483647, ErrorCode::none},
         {"-2147483648", -2147483647 - 1, ErrorCode::none},
         {"2147483647e0", 2147483647, ErrorCode::none},
-        // A leading zero is the whole number: the next digit stops the read.
-        {"05", 0, ErrorCode::parse_number_failure},
-        {"007", 0, ErrorCode::parse_number_failure},
-        {"-05", 0, ErrorCode::parse_number_failure},
+        // Digits after a leading zero are an error, but the number they make stays.
+        {"05", 5, ErrorCode::parse_number_failure},
+        {"007", 7, ErrorCode::parse_number_failure},
+        {"-05", -5, ErrorCode::parse_number_failure},
+        {"02147483648", 0, ErrorCode::parse_number_failure},
         {"3.5", 3, ErrorCode::parse_number_failure},
         {"0.5", 0, ErrorCode::parse_number_failure},
         // The digits before a broken or negative exponent are taken in.

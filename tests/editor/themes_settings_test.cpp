@@ -119,7 +119,7 @@ TEST_F(SettingsFile, ReadsTheIndexFromTheText)
         {"9", 1},
         {"-1", 1},
         {"99999999999", 1},
-        {"007", 0},  // the JSON library stops at the second digit
+        {"007", 7},  // a read error, but the digits taken in stay
         {"5e", 5},
         {"2e-1", 2},
     };
