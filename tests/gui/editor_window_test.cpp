@@ -5,7 +5,7 @@
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
+#include "WindowTestSetting.hpp"
 
 #include "Json.hpp"
 #include "PointsState.hpp"
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -40,23 +39,11 @@ enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 // settings file changes the editor's scale.
 class WindowEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        server = std::make_unique<XvfbServer>();
-        settings = std::filesystem::temp_directory_path() / ("skorvel-editor-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(settings);
-        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-        unsetenv("DPF_SCALE_FACTOR");
-    }
-    void TearDown() override
-    {
-        server.reset();
-        std::filesystem::remove_all(settings);
-    }
+    void SetUp() override { setting = std::make_unique<WindowTestSetting>("skorvel-editor-test"); }
+    void TearDown() override { setting.reset(); }
 
 private:
-    std::unique_ptr<XvfbServer> server;
-    std::filesystem::path settings;
+    std::unique_ptr<WindowTestSetting> setting;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);

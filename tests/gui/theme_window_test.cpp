@@ -4,13 +4,11 @@
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
-#include "TempFolder.hpp"
+#include "WindowTestSetting.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 // The system's GL libraries keep allocations in globals of libraries that go away with the
@@ -27,11 +25,7 @@ constexpr uint32_t kRed = 0xFF0000;
 
 TEST(ThemeWindow, TextLackingAChangedColourShowsItsDefaultNowAndWhenReopened)
 {
-    // A private X server, and a settings folder that no user's scale choice reaches.
-    XvfbServer server;
-    TempFolder settings;
-    setenv("XDG_CONFIG_HOME", settings.path.c_str(), 1);
-    unsetenv("DPF_SCALE_FACTOR");
+    const WindowTestSetting setting("skorvel-theme-window-test");
 
     ClapModule module{SKORVEL_CLAP_PATH};
     ClapInstance instance{module, "quillmoth.skorvellite"};
