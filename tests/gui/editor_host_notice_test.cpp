@@ -5,7 +5,7 @@
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
-#include "WindowTestSetting.hpp"
+#include "WindowTestEnvironment.hpp"
 #include "X11Screen.hpp"
 
 #include "Json.hpp"
@@ -31,16 +31,8 @@ constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
 enum : clap_id { kIn, kOut, kDrive, kMix };
 
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { setting = std::make_unique<WindowTestSetting>("skorvel-notice-test"); }
-    void TearDown() override { setting.reset(); }
-
-private:
-    std::unique_ptr<WindowTestSetting> setting;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-notice-test"));
 
 class EditorHostNoticeTest : public ::testing::Test {
 protected:

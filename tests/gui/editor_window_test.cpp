@@ -5,7 +5,7 @@
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "X11Screen.hpp"
-#include "WindowTestSetting.hpp"
+#include "WindowTestEnvironment.hpp"
 
 #include "Json.hpp"
 #include "PointsState.hpp"
@@ -37,16 +37,8 @@ enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 // One X server for all tests, and a settings folder of their own so that no user's
 // settings file changes the editor's scale.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { setting = std::make_unique<WindowTestSetting>("skorvel-editor-test"); }
-    void TearDown() override { setting.reset(); }
-
-private:
-    std::unique_ptr<WindowTestSetting> setting;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-editor-test"));
 
 class EditorWindowTest : public ::testing::Test {
 protected:
