@@ -12,7 +12,37 @@ list(SORT SKORVEL_DPF_PATCHES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SKORVEL_DPF_PATCHES}
   "${CMAKE_CURRENT_LIST_DIR}/dpf-patches")
 
-set(_stamp "${DPF_ROOT}")
+# The copy is redone when the kit, the patches or this script change. The kit is known by a hash of its
+# files, not by a package version, which a DPF_ROOT outside the package does not have; hashing
+# the kit's few hundred files takes some tens of milliseconds. Its files and folders are also
+# configure dependencies, so that a build alone notices a new kit: an upgrade may give files
+# older times than the build's, but it renames them into their folders, which get new times.
+function(skorvel_kit_hash DIR OUT)
+  file(GLOB_RECURSE _entries LIST_DIRECTORIES true "${DIR}/*")
+  list(SORT _entries)
+  set(_all "")
+  foreach(_entry IN LISTS _entries)
+    # The kit links some resources to files of other packages, which need not exist.
+    if(IS_SYMLINK "${_entry}")
+      file(READ_SYMLINK "${_entry}" _hash)
+    elseif(IS_DIRECTORY "${_entry}")
+      set(_hash "folder")
+    else()
+      file(SHA256 "${_entry}" _hash)
+    endif()
+    string(APPEND _all "${_entry} ${_hash}\n")
+    if(NOT IS_SYMLINK "${_entry}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_entry}")
+    endif()
+  endforeach()
+  string(SHA256 _hash "${_all}")
+  set(${OUT} "${_hash}" PARENT_SCOPE)
+endfunction()
+
+# This script is in the stamp too, for a change in how the copy is made.
+skorvel_kit_hash("${DPF_ROOT}" _kit_hash)
+file(SHA256 "${CMAKE_CURRENT_LIST_FILE}" _script_hash)
+set(_stamp "${DPF_ROOT};${_kit_hash};${_script_hash}")
 foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
   file(SHA256 "${_patch}" _hash)
   string(APPEND _stamp ";${_hash}")
@@ -37,10 +67,13 @@ if(NOT _old_stamp STREQUAL _stamp)
   file(GLOB_RECURSE _kit_files "${SKORVEL_DPF_DIR}/*")
   file(TOUCH_NOCREATE ${_kit_files})
   foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
-    execute_process(COMMAND "${SKORVEL_PATCH_TOOL}" -p1 --batch --forward --silent -i "${_patch}"
+    # No backup files: a hunk that lands a few lines off would leave one in the copy.
+    execute_process(COMMAND "${SKORVEL_PATCH_TOOL}" -p1 --batch --forward --silent --no-backup-if-mismatch
+        -i "${_patch}"
       WORKING_DIRECTORY "${SKORVEL_DPF_DIR}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     if(NOT _rc EQUAL 0)
-      message(FATAL_ERROR "DPF patch ${_patch} did not apply (${_rc}):\n${_out}")
+      message(FATAL_ERROR "DPF patch ${_patch} did not apply to the kit copy in ${SKORVEL_DPF_DIR} "
+        "(${_rc}); remake it for this kit:\n${_out}")
     endif()
   endforeach()
   file(WRITE "${_stamp_file}" "${_stamp}")
