@@ -79,7 +79,7 @@ HostEvents::HostEvents(const std::vector<ParamChange>& changes)
 
 HostEvents::Event& HostEvents::Add(uint32_t frame, uint16_t space, uint16_t type, uint32_t size)
 {
-    Event& event = events.emplace_back();
+    Event& event = events.emplace_back().emplace();
     std::memset(&event, 0, sizeof(event));
     event.header.size = size;
     event.header.time = frame;
@@ -123,6 +123,12 @@ HostEvents& HostEvents::Transport(uint32_t frame)
     return *this;
 }
 
+HostEvents& HostEvents::Null()
+{
+    events.emplace_back();
+    return *this;
+}
+
 uint32_t HostEvents::Size(const clap_input_events_t* list)
 {
     return static_cast<uint32_t>(static_cast<const HostEvents*>(list->ctx)->events.size());
@@ -130,7 +136,8 @@ uint32_t HostEvents::Size(const clap_input_events_t* list)
 
 const clap_event_header_t* HostEvents::Get(const clap_input_events_t* list, uint32_t index)
 {
-    return &static_cast<const HostEvents*>(list->ctx)->events.at(index).header;
+    const std::optional<Event>& event = static_cast<const HostEvents*>(list->ctx)->events.at(index);
+    return event ? &event->header : nullptr;
 }
 
 ClapModule::ClapModule(const std::string& path)
@@ -194,6 +201,9 @@ ClapInstance::ClapInstance(const ClapModule& module, const char* pluginId)
         return std::erase(Of(h).timers, id) == 1;
     };
     hostState.mark_dirty = [](const clap_host_t* h) { ++Of(h).dirtyMarks; };
+    hostParams.rescan = [](const clap_host_t*, clap_param_rescan_flags) {};
+    hostParams.clear = [](const clap_host_t*, clap_id, clap_param_clear_flags) {};
+    hostParams.request_flush = [](const clap_host_t* h) { ++Of(h).flushRequests; };
 
     plugin = module.Factory().create_plugin(&module.Factory(), &host, pluginId);
     if (plugin == nullptr || !plugin->init(plugin))
@@ -217,6 +227,8 @@ const void* ClapInstance::Extension(const clap_host_t* host, const char* id)
         return &Of(host).hostTimers;
     if (std::strcmp(id, CLAP_EXT_STATE) == 0)
         return &Of(host).hostState;
+    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0)
+        return &Of(host).hostParams;
     return nullptr;
 }
 
@@ -271,25 +283,36 @@ void ClapInstance::Flush(const HostEvents& events)
 clap_process_status ClapInstance::Process(const float* const in[2], float* const out[2], uint32_t frames,
                                           const HostEvents& events)
 {
+    // The plug-in only reads the input, whatever the buffer type says.
+    return ProcessPorts({{const_cast<float*>(in[0]), const_cast<float*>(in[1])}}, {{out[0], out[1]}}, frames, events);
+}
+
+clap_process_status ClapInstance::ProcessPorts(const PortBuffers& in, const PortBuffers& out, uint32_t frames,
+                                               const HostEvents& events)
+{
     if (!processing)
         processing = plugin->start_processing(plugin);
 
     const clap_output_events_t outEvents{&outputEvents, RecordOutputEvent};
 
-    clap_audio_buffer_t inBuffer{};
-    inBuffer.data32 = const_cast<float**>(in);
-    inBuffer.channel_count = 2;
-    clap_audio_buffer_t outBuffer{};
-    outBuffer.data32 = const_cast<float**>(out);
-    outBuffer.channel_count = 2;
+    auto buffers = [](const PortBuffers& ports) {
+        std::vector<clap_audio_buffer_t> result(ports.size());
+        for (size_t i = 0; i < ports.size(); ++i) {
+            result[i].data32 = const_cast<float**>(ports[i].data());
+            result[i].channel_count = static_cast<uint32_t>(ports[i].size());
+        }
+        return result;
+    };
+    const std::vector<clap_audio_buffer_t> inBuffers = buffers(in);
+    std::vector<clap_audio_buffer_t> outBuffers = buffers(out);
 
     clap_process_t process{};
     process.steady_time = steadyTime;
     process.frames_count = frames;
-    process.audio_inputs = &inBuffer;
-    process.audio_outputs = &outBuffer;
-    process.audio_inputs_count = 1;
-    process.audio_outputs_count = 1;
+    process.audio_inputs = inBuffers.data();
+    process.audio_outputs = outBuffers.data();
+    process.audio_inputs_count = static_cast<uint32_t>(inBuffers.size());
+    process.audio_outputs_count = static_cast<uint32_t>(outBuffers.size());
     process.in_events = events.List();
     process.out_events = &outEvents;
     steadyTime += frames;

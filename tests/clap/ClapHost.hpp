@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ public:
     HostEvents& Modulation(uint32_t frame, clap_id id, double amount);
     HostEvents& Gesture(uint32_t frame, clap_id id, bool begin);
     HostEvents& Transport(uint32_t frame);
+    // A gap in the list: get() gives null for it, as a careless host's list may.
+    HostEvents& Null();
 
     const clap_input_events_t* List() const { return &list; }
 
@@ -81,7 +84,7 @@ private:
     };
     Event& Add(uint32_t frame, uint16_t space, uint16_t type, uint32_t size);
 
-    std::vector<Event> events;
+    std::vector<std::optional<Event>> events;
     const clap_input_events_t list{this, Size, Get};
     static uint32_t Size(const clap_input_events_t* list);
     static const clap_event_header_t* Get(const clap_input_events_t* list, uint32_t index);
@@ -93,6 +96,9 @@ struct OutputEvent {
     clap_id id;
     double value;   // for values only
 };
+
+// A host's audio ports in one direction: the channel buffers of each port, as many as it likes.
+using PortBuffers = std::vector<std::vector<float*>>;
 
 class ClapInstance {
 public:
@@ -119,6 +125,8 @@ public:
     std::vector<OutputEvent> TakeOutputEvents() { return std::move(outputEvents); }
     // How often the plug-in told the host that its state changed (clap_host_state.mark_dirty).
     int DirtyMarks() const { return dirtyMarks; }
+    // How often the plug-in asked the host to flush its parameters (clap_host_params.request_flush).
+    int FlushRequests() const { return flushRequests; }
 
     bool Activate(double sampleRate, uint32_t maxFrames = 4096);
     void Deactivate();
@@ -130,6 +138,10 @@ public:
                                 const std::vector<ParamChange>& changes = {});
     clap_process_status Process(const float* const in[2], float* const out[2], uint32_t frames,
                                 const HostEvents& events);
+    // One block with the host's own port layout: in and out may share buffers, and either may
+    // have any number of ports and channels.
+    clap_process_status ProcessPorts(const PortBuffers& in, const PortBuffers& out, uint32_t frames,
+                                     const HostEvents& events);
     // params.flush, as a host calls it while the plug-in does not process.
     void Flush(const HostEvents& events);
 
@@ -151,7 +163,9 @@ private:
     clap_host_gui_t hostGui{};
     clap_host_timer_support_t hostTimers{};
     clap_host_state_t hostState{};
+    clap_host_params_t hostParams{};
     int dirtyMarks = 0;
+    int flushRequests = 0;
     std::vector<clap_id> timers;
     clap_id nextTimerId = 1;
     uint32_t requestedWidth = 0;

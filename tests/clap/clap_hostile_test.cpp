@@ -1,5 +1,5 @@
-// The built module against what validators and careless hosts send: odd rates and block
-// sizes, buffers and events it must not misread, parameter ids and event spaces that are not
+// The built module against what validators and careless hosts send: odd and unusable rates,
+// odd block sizes, audio ports of any channel count, buffers and events it must not misread, parameter ids and event spaces that are not
 // its own, and states saved, reloaded and sent again. Test names follow the CLAP validator's
 // list where a case comes from it.
 #include "CapturedOutput.hpp"
@@ -129,6 +129,25 @@ TEST_F(ClapHostileTest, ProcessVaryingSampleRates)
     }
 }
 
+// A rate that is no finite positive number is refused, quietly and without a trace: the rate
+// the host offers next works as if it had come first.
+TEST_F(ClapHostileTest, ActivateRefusesUnusableSampleRates)
+{
+    std::mt19937 rng(17);
+    const StereoSignal input = RandomSignal(2048, rng);
+    ClapInstance fresh(module, kPluginId);
+    ASSERT_TRUE(fresh.Activate(48000.0, 256));
+    const StereoSignal expected = fresh.ProcessSignal(input, [] { return 256u; });
+
+    ClapInstance instance(module, kPluginId);
+    CapturedOutput output("clap_hostile_output.txt");
+    for (double rate : {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL, 0.0, -48000.0})
+        EXPECT_FALSE(instance.Activate(rate, 256)) << rate << " Hz";
+    EXPECT_EQ(output.Take(), "");
+    ASSERT_TRUE(instance.Activate(48000.0, 256));
+    EXPECT_TRUE(instance.ProcessSignal(input, [] { return 256u; }) == expected);
+}
+
 // Every maximum block size from one frame up, each run in random blocks up to that maximum.
 TEST_F(ClapHostileTest, ProcessVaryingBlockSizes)
 {
@@ -162,6 +181,97 @@ TEST_F(ClapHostileTest, ProcessAudioOutOfPlaceBasic)
         EXPECT_TRUE(inCopy == input) << "the input buffers were written";
         EXPECT_TRUE(IsCleanAudio(out)) << "block of " << frames;
     }
+}
+
+// Hosts that lay out the audio ports their own way: ports of one to eight channels either way,
+// no input port at all, and input and output in the same buffers. Each port's first two
+// channels carry the stereo signal, a channel the port lacks is heard as silence, output
+// channels past the two are silenced, and nothing is printed.
+TEST_F(ClapHostileTest, AudioPortsOfAnyChannelCount)
+{
+    static constexpr uint32_t kBlock = 128;
+    constexpr uint32_t kBlocks = 3;
+    std::mt19937 rng(18);
+    const StereoSignal input = RandomSignal(kBlock * kBlocks, rng);
+
+    // What the plug-in gives on a stereo port for the stereo signal it hears.
+    auto stereoOutput = [&](const StereoSignal& heard) {
+        ClapInstance instance(module, kPluginId);
+        EXPECT_TRUE(instance.Activate(48000.0, kBlock));
+        return instance.ProcessSignal(heard, [] { return kBlock; });
+    };
+    StereoSignal heardLeftOnly = input;
+    std::fill(heardLeftOnly.right.begin(), heardLeftOnly.right.end(), 0.0f);
+    // By the channels the input port gives: none, the left one, both.
+    const StereoSignal expectedFor[] = {stereoOutput(StereoSignal(input.Frames())), stereoOutput(heardLeftOnly),
+                                        stereoOutput(input)};
+    for (const StereoSignal& expected : expectedFor)
+        ASSERT_TRUE(IsCleanAudio(expected));
+
+    struct Layout {
+        uint32_t inChannels;  // 0: no input port
+        uint32_t outChannels;
+        bool inPlace;
+    };
+    std::vector<Layout> layouts;
+    for (uint32_t in = 0; in <= 8; ++in) {
+        for (uint32_t out = 1; out <= 8; ++out)
+            layouts.push_back({in, out, false});
+    }
+    for (uint32_t channels = 1; channels <= 8; ++channels)
+        layouts.push_back({channels, channels, true});
+
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(::testing::Message() << layout.inChannels << " in, " << layout.outChannels << " out"
+                                          << (layout.inPlace ? ", in place" : ""));
+        const StereoSignal& expected = expectedFor[std::min(layout.inChannels, 2u)];
+        ClapInstance instance(module, kPluginId);
+        ASSERT_TRUE(instance.Activate(48000.0, kBlock));
+        for (uint32_t block = 0; block < kBlocks; ++block) {
+            const size_t first = block * kBlock;
+            // Channels past the two carry noise in and a poison that must be overwritten out.
+            std::vector<std::vector<float>> inData(layout.inChannels, std::vector<float>(kBlock));
+            for (uint32_t ch = 0; ch < layout.inChannels; ++ch) {
+                const std::vector<float>* source = ch == 0 ? &input.left : ch == 1 ? &input.right : nullptr;
+                for (uint32_t n = 0; n < kBlock; ++n)
+                    inData[ch][n] = source ? (*source)[first + n] : noise(rng);
+            }
+            std::vector<std::vector<float>> outData(layout.outChannels,
+                                                    std::vector<float>(kBlock, std::numeric_limits<float>::quiet_NaN()));
+            std::vector<std::vector<float>>& written = layout.inPlace ? inData : outData;
+            PortBuffers in, out;
+            if (layout.inChannels != 0)
+                in.emplace_back();
+            for (std::vector<float>& channel : inData)
+                in.back().push_back(channel.data());
+            out.emplace_back();
+            for (std::vector<float>& channel : written)
+                out.back().push_back(channel.data());
+
+            CapturedOutput output("clap_hostile_output.txt");
+            const clap_process_status status = instance.ProcessPorts(in, out, kBlock, HostEvents());
+            EXPECT_EQ(output.Take(), "");
+            ASSERT_EQ(status, CLAP_PROCESS_CONTINUE) << "block " << block;
+            for (uint32_t ch = 0; ch < layout.outChannels; ++ch) {
+                std::vector<float> want(kBlock, 0.0f);
+                if (ch < 2) {
+                    const std::vector<float>& channel = ch == 0 ? expected.left : expected.right;
+                    want.assign(channel.begin() + first, channel.begin() + first + kBlock);
+                }
+                EXPECT_TRUE(written[ch] == want) << "block " << block << ", output channel " << ch;
+            }
+        }
+    }
+
+    // What stands in for a missing channel is as long as the longest block the host announced;
+    // a longer block with a channel missing is refused.
+    ClapInstance instance(module, kPluginId);
+    ASSERT_TRUE(instance.Activate(48000.0, kBlock));
+    std::vector<float> mono(2 * kBlock);
+    CapturedOutput output("clap_hostile_output.txt");
+    EXPECT_EQ(instance.ProcessPorts({{mono.data()}}, {{mono.data()}}, 2 * kBlock, HostEvents()), CLAP_PROCESS_ERROR);
+    EXPECT_EQ(output.Take(), "");
 }
 
 // Subnormal input gives no subnormal output, and the host thread's float mode is left as it was.
@@ -228,9 +338,10 @@ TEST_F(ClapHostileTest, ParamFuzz)
     EXPECT_EQ(output.Take(), "");
 }
 
-// Parameter events of another namespace, values for ids that are none of ours, and the events
-// a host may send beside values at any time: none changes a parameter, writes anywhere or
-// prints (a print on the audio thread can block it), and our values among them still apply.
+// Parameter events of another namespace, values for ids that are none of ours, the events a
+// host may send beside values at any time, and gaps in the list: none changes a parameter,
+// writes anywhere or prints (a print on the audio thread can block it), and our values among
+// them still apply.
 TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
 {
     using Infos = std::vector<clap_param_info_t>;
@@ -256,6 +367,7 @@ TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
              events.Transport(1).Gesture(1, kDrive, true).Modulation(2, kDrive, 3.0).Modulation(2, kMix, -0.5);
              events.Gesture(3, kDrive, false);
          }},
+        {"null events", [](HostEvents& events, const Infos&) { events.Null().Value(2, kMix, 0.25).Null(); }},
     };
     for (const Case& c : cases) {
         for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {

@@ -1,0 +1,89 @@
+// Faders dragged in the real editor window while the host runs no audio blocks, as a host with
+// its transport stopped (or the plug-in deactivated) does: the host is asked to flush, the
+// flush brings it the whole gesture, and the plug-in's value and its saved state hold the new
+// value before any block runs.
+#include "ClapHost.hpp"
+#include "EditorSession.hpp"
+#include "KitStream.hpp"
+#include "WindowTestEnvironment.hpp"
+#include "X11Screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The system's GL libraries keep allocations in globals of libraries that go away with the
+// module, which a leak check at exit reports.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
+namespace {
+
+constexpr const char* kPluginId = "quillmoth.skorvellite";
+constexpr uint32_t kHeaderColour = 0x212222;
+constexpr clap_id kOut = 1;
+constexpr int kOutFaderX = 466;
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-stopped-edit-test"));
+
+// The out track runs from y 140 (6 dB) down 324 pixels (-30 dB).
+double OutAt(int y)
+{
+    return -30.0 + 36.0 * (1.0 - (y - 140.0) / 324.0);
+}
+
+TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
+{
+    ClapModule module{SKORVEL_CLAP_PATH};
+    ClapInstance instance{module, kPluginId};
+    X11Screen screen;
+    ASSERT_TRUE(instance.Activate(48000.0));
+    EditorSession editor(instance, screen);
+    ASSERT_TRUE(editor.TickUntil([&] {
+        return screen.Viewable(editor.EditorWindow()) && screen.Capture(editor.EditorWindow()).At(5, 5) == kHeaderColour;
+    }));
+    instance.ProcessSignal(StereoSignal(4800), [] { return 480u; });
+
+    struct Case {
+        const char* host;
+        void (ClapInstance::*stop)();
+        int fromY;
+        int toY;
+    };
+    const Case cases[] = {
+        {"processing stopped", &ClapInstance::StopProcessing, 300, 200},
+        {"deactivated", &ClapInstance::Deactivate, 200, 380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        (instance.*c.stop)();
+        instance.TakeOutputEvents();
+        const int requestsBefore = instance.FlushRequests();
+
+        editor.Drag({kOutFaderX, c.fromY}, {kOutFaderX, c.toY});
+        EXPECT_GT(instance.FlushRequests(), requestsBefore) << "the host was not asked to flush";
+
+        instance.Flush(HostEvents());
+        const std::vector<OutputEvent> events = instance.TakeOutputEvents();
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+        EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
+        EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_VALUE, &OutputEvent::type), events.size() - 2);
+        for (const OutputEvent& event : events)
+            EXPECT_EQ(event.id, kOut);
+        const double expected = OutAt(c.toY);
+        EXPECT_NEAR(events[events.size() - 2].value, expected, 1e-4);
+
+        EXPECT_NEAR(instance.ParamValue(kOut), expected, 1e-4);
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        EXPECT_NEAR(std::stod(ParamText(texts, "_out")), expected, 1e-4);
+    }
+}
+
+}  // namespace
