@@ -1,7 +1,8 @@
 // What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
 // maximum, process before any setup, setups it must refuse, blocks without a list for output
 // parameter changes, bus arrangements it does not have, state streams whose short reads split a
-// text at a 0xFE byte, and values set on the controller with no block before the save.
+// text at a 0xFE byte, states cut short or malformed, and values set on the controller with no
+// block before the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "MemoryStream.hpp"
@@ -15,7 +16,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +83,19 @@ bool SetRunning(Vst3Plugin& plugin, bool running)
                && v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), true) == V3_OK;
     return v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), false) == V3_OK
            && v3_cpp_obj(plugin.Component())->set_active(plugin.Component(), false) == V3_OK;
+}
+
+std::vector<char> SavedState(const Vst3Plugin& plugin)
+{
+    MemoryStream stream;
+    REQUIRE(plugin.SaveState(stream) == V3_OK);
+    return stream.Bytes();
+}
+
+v3_result LoadState(const Vst3Plugin& plugin, const std::vector<char>& bytes)
+{
+    MemoryStream stream({}, bytes);
+    return plugin.LoadState(stream);
 }
 
 // A block of `frames` that sets the plug-in dry, unclipped, at -6 dB; from the next block on the
@@ -262,6 +278,115 @@ void StateLoadGoesOnPastA0xFeAtAReadBoundary(const Vst3Module& module)
     CHECK(block.OutputIsInputTimes(kMinus6DbGain));
 }
 
+// The state of an instance that holds these texts, keyed as the kit keys states and parameters,
+// each loaded through a whole state and saved again, so that the bytes are the instance's own.
+std::vector<char> StateHolding(const Vst3Module& module, const std::vector<std::pair<std::string, std::string>>& texts)
+{
+    Vst3Plugin source(module);
+    std::vector<char> edited = SavedState(source);
+    for (const auto& [key, text] : texts)
+        edited = WithStateText(edited, key, text);
+    Vst3Plugin holder(module);
+    REQUIRE(LoadState(holder, edited) == V3_OK);
+    return SavedState(holder);
+}
+
+// Two states that differ in every text and every parameter, so that any part of one applied
+// over the other shows in a later save.
+std::pair<std::vector<char>, std::vector<char>> TwoDifferentStates(const Vst3Module& module)
+{
+    Vst3Plugin fresh(module);
+    const std::string points = StateTextOf(SavedState(fresh), "points");
+    const std::string versionZero = "{\"version\":0,";
+    REQUIRE(points.rfind(versionZero, 0) == 0);
+    auto pointsOfVersion = [&](const char* version) {
+        return "{\"version\":" + std::string(version) + "," + points.substr(versionZero.size());
+    };
+    const std::vector<char> saved = StateHolding(
+        module, {{"points", pointsOfVersion("7")}, {"theme", "{\"note\":\"saved\"}"}, {"scale", "4"},
+                 {"_in", "-3.5"}, {"_out", "-6"}, {"_drive", "7.25"}, {"_mix", "0.25"},
+                 {"_dc_filter", "0"}, {"_clipper", "0"}, {"_symmetry", "0"}});
+    const std::vector<char> other = StateHolding(
+        module, {{"points", pointsOfVersion("9")}, {"theme", "{\"note\":\"other\"}"}, {"scale", "6"},
+                 {"_in", "2"}, {"_out", "-12"}, {"_drive", "-4.5"}, {"_mix", "0.75"},
+                 {"_dc_filter", "1"}, {"_clipper", "1"}, {"_symmetry", "1"}});
+    return {saved, other};
+}
+
+// A saved state cut at any byte, loaded into an instance that holds another: refused with
+// nothing changed, or, when the cut leaves the end mark, the whole saved state. A host that
+// ignores the result must not reopen half of one project and half of another.
+void CutStatesAreRefusedWhole(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    // The stream ends with the end mark and a zero byte.
+    REQUIRE(saved.size() > 2 && saved[saved.size() - 2] == '\xfe');
+    const std::size_t endMark = saved.size() - 2;
+
+    Vst3Plugin plugin(module);
+    REQUIRE(LoadState(plugin, other) == V3_OK);
+    std::vector<std::size_t> wrong;
+    for (std::size_t cut = 0; cut < saved.size(); ++cut) {
+        const std::vector<char> head(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(cut));
+        const bool loaded = LoadState(plugin, head) == V3_OK;
+        const std::vector<char> now = SavedState(plugin);
+        if (loaded != (cut > endMark) || now != (loaded ? saved : other))
+            wrong.push_back(cut);
+        if (now != other)
+            REQUIRE(LoadState(plugin, other) == V3_OK);
+    }
+    if (!CHECK(wrong.empty()))
+        std::printf("    %zu of %zu cuts load wrong, the first at byte %zu\n", wrong.size(), saved.size(),
+                    wrong.front());
+}
+
+// Streams this kit never writes, each loaded into an instance that holds another state: refused,
+// and nothing changed.
+void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    const std::string text(saved.begin(), saved.end());
+    auto withInserted = [&](const std::string& before, const std::string& inserted) {
+        std::string edited = text;
+        const std::size_t at = edited.find(before);
+        REQUIRE(at != std::string::npos);
+        return edited.insert(at, inserted);
+    };
+    auto without = [&](const std::string& part) {
+        std::string edited = text;
+        const std::size_t at = edited.find(part);
+        REQUIRE(at != std::string::npos);
+        return edited.erase(at, part.size());
+    };
+    const std::string stray("stray\0text\0", 11);
+    std::string randomBehindTheBegin("__dpf_state_begin__\0", 20);
+    std::mt19937 random(20261214);
+    while (randomBehindTheBegin.size() < 65536)
+        randomBehindTheBegin += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    struct Case {
+        const char* name;
+        std::string stream;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"the end mark alone", std::string("\xfe\0", 2)},
+        {"a pair before the states", stray + text},
+        {"a pair between the states and the parameters", withInserted("__dpf_parameters_begin__", stray)},
+        {"a pair behind the parameters", withInserted("\xfe", stray)},
+        {"a key without its value before the end mark", withInserted("\xfe", std::string("_in\0", 4))},
+        {"the states never closed", without(std::string("__dpf_state_end__\0", 18))},
+        {"the parameters never closed", without(std::string("__dpf_parameters_end__\0", 23))},
+        {"random bytes behind the marker that opens the states", randomBehindTheBegin},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        CHECK(LoadState(plugin, std::vector<char>(c.stream.begin(), c.stream.end())) != V3_OK);
+        CHECK(SavedState(plugin) == other);
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -316,6 +441,8 @@ int main(int argc, char** argv)
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
         {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
+        {"cut states are refused whole", [&] { CutStatesAreRefusedWhole(module); }},
+        {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }
