@@ -62,6 +62,16 @@ public:
         return true;
     }
 
+    // Every sample finite and the same as in `other`'s output.
+    bool OutputFiniteAndAsIn(const Block& other) const
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            if (out_[ch] != other.out_[ch]
+                || !std::all_of(out_[ch].begin(), out_[ch].end(), [](float s) { return std::isfinite(s); }))
+                return false;
+        return true;
+    }
+
 private:
     int32_t frames_;
     std::vector<float> in_[2];
@@ -70,9 +80,9 @@ private:
     float* outPtr_[2] = {};
 };
 
-v3_result SetUpProcessing(Vst3Plugin& plugin, int32_t maxBlockFrames)
+v3_result SetUpProcessing(Vst3Plugin& plugin, int32_t maxBlockFrames, double sampleRate = kRate)
 {
-    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, maxBlockFrames, kRate};
+    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, maxBlockFrames, sampleRate};
     return v3_cpp_obj(plugin.Processor())->setup_processing(plugin.Processor(), &setup);
 }
 
@@ -152,21 +162,56 @@ void ProcessBeforeSetupIsRefused(const Vst3Module& module)
     REQUIRE(SetRunning(plugin, false));
 }
 
-void SetupBelowOneFrameIsRefusedAndKeepsTheLast(const Vst3Module& module)
+// A setup the plug-in cannot run with is refused and changes nothing: the setup before it stays
+// in force, and a good one after it is taken. An instance that never saw the refused setup
+// shows what that sounds like, through the shaped path, whose DC filter follows the rate.
+void BadSetupsAreRefusedAndKeepTheLast(const Vst3Module& module)
 {
-    for (const int32_t maxBlockFrames : {0, -1, INT_MIN}) {
-        const check::Scope scope("maximum block size " + std::to_string(maxBlockFrames));
+    struct Case {
+        const char* name;
+        int32_t maxBlockFrames;
+        double sampleRate;
+    };
+    const Case cases[] = {
+        {"maximum block size 0", 0, kRate},
+        {"maximum block size -1", -1, kRate},
+        {"maximum block size INT_MIN", INT_MIN, kRate},
+        {"sample rate NaN", 64, NAN},
+        {"sample rate +inf", 64, INFINITY},
+        {"sample rate -inf", 64, -INFINITY},
+        {"sample rate 0", 64, 0.0},
+        {"sample rate -48000", 64, -kRate},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
         Vst3Plugin plugin(module);
+        Vst3Plugin reference(module);
         REQUIRE(plugin.Start(kRate, 64));
-        MakeDry(plugin, 64);
-        REQUIRE(SetRunning(plugin, false));
-        CHECK(SetUpProcessing(plugin, maxBlockFrames) != V3_OK);
-        REQUIRE(SetRunning(plugin, true));
-        for (const int32_t frames : {64, 200}) {
-            Block block(frames);
+        REQUIRE(reference.Start(kRate, 64));
+        auto compare = [&] {
+            for (const int32_t frames : {64, 200}) {
+                Block block(frames);
+                Block expected(frames);
                 CHECK(block.Process(plugin) == V3_OK);
-            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+                REQUIRE(expected.Process(reference) == V3_OK);
+                CHECK(block.OutputFiniteAndAsIn(expected));
+            }
+        };
+        compare();
+
+        REQUIRE(SetRunning(plugin, false));
+        CHECK(SetUpProcessing(plugin, c.maxBlockFrames, c.sampleRate) != V3_OK);
+        REQUIRE(SetRunning(plugin, true));
+        REQUIRE(SetRunning(reference, false));
+        REQUIRE(SetRunning(reference, true));
+        compare();
+
+        for (Vst3Plugin* instance : {&plugin, &reference}) {
+            REQUIRE(SetRunning(*instance, false));
+            CHECK(SetUpProcessing(*instance, 128, 44100.0) == V3_OK);
+            REQUIRE(SetRunning(*instance, true));
         }
+        compare();
     }
 }
 
@@ -436,8 +481,7 @@ int main(int argc, char** argv)
     return check::RunAll({
         {"blocks larger than prepared run in pieces", [&] { LargerBlocksThanPreparedRunInPieces(module); }},
         {"process before setup is refused", [&] { ProcessBeforeSetupIsRefused(module); }},
-        {"setup below one frame is refused and keeps the last",
-         [&] { SetupBelowOneFrameIsRefusedAndKeepsTheLast(module); }},
+        {"bad setups are refused and keep the last", [&] { BadSetupsAreRefusedAndKeepTheLast(module); }},
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
         {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
