@@ -1,8 +1,8 @@
 // What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
 // maximum, process before any setup, setups it must refuse, blocks without a list for output
-// parameter changes, bus arrangements it does not have, state streams whose short reads split a
-// text at a 0xFE byte, states cut short or malformed, and values set on the controller with no
-// block before the save.
+// parameter changes, bus arrangements it does not have, buses switched off while their buffers
+// still come, state streams whose short reads split a text at a 0xFE byte, states cut short or
+// malformed, and values set on the controller with no block before the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "MemoryStream.hpp"
@@ -62,6 +62,14 @@ public:
         return true;
     }
 
+    bool OutputSilent() const
+    {
+        for (const auto& channel : out_)
+            if (!std::all_of(channel.begin(), channel.end(), [](float s) { return s == 0.0f; }))
+                return false;
+        return true;
+    }
+
     // Every sample finite and the same as in `other`'s output.
     bool OutputFiniteAndAsIn(const Block& other) const
     {
@@ -93,6 +101,11 @@ bool SetRunning(Vst3Plugin& plugin, bool running)
                && v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), true) == V3_OK;
     return v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), false) == V3_OK
            && v3_cpp_obj(plugin.Component())->set_active(plugin.Component(), false) == V3_OK;
+}
+
+bool SetBus(Vst3Plugin& plugin, int32_t direction, bool on)
+{
+    return v3_cpp_obj(plugin.Component())->activate_bus(plugin.Component(), V3_AUDIO, direction, 0, on) == V3_OK;
 }
 
 std::vector<char> SavedState(const Vst3Plugin& plugin)
@@ -283,6 +296,65 @@ void OnlyOneStereoBusEachWayIsAccepted(const Vst3Module& module)
         CHECK(block.Process(plugin) == V3_OK);
         CHECK(block.OutputIsInputTimes(kMinus6DbGain));
         REQUIRE(SetRunning(plugin, false));
+    }
+}
+
+// A host may switch either bus off and still pass its buffers: an input switched off counts as
+// silence, an output switched off is left as the host gave it, switching back on gives the audio
+// again, and none of it is worth a message from the audio thread.
+void SwitchedOffBusesAreSilentOrLeftAlone(const Vst3Module& module)
+{
+    enum class Heard { kInputTimesGain, kSilence, kUntouched };
+    struct Step {
+        bool inputOn, outputOn;
+        Heard heard;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"input off, then on", {{false, true, Heard::kSilence}, {true, true, Heard::kInputTimesGain}}},
+        {"output off, then on", {{true, false, Heard::kUntouched}, {true, true, Heard::kInputTimesGain}}},
+        {"both off, then both on", {{false, false, Heard::kUntouched}, {true, true, Heard::kInputTimesGain}}},
+        {"input off, output off, input on, output on",
+         {{false, true, Heard::kSilence},
+          {false, false, Heard::kUntouched},
+          {true, false, Heard::kUntouched},
+          {true, true, Heard::kInputTimesGain}}},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(kRate, 128));
+        MakeDry(plugin, 128);
+
+        std::vector<Block> blocks;
+        blocks.reserve(c.steps.size()); // a block's pointers go to its own buffers
+        std::vector<bool> switched;
+        std::vector<v3_result> processed;
+        {
+            // Nothing may be checked while the capture holds the output: a failure is printed too.
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            for (const Step& step : c.steps) {
+                switched.push_back(SetRunning(plugin, false) && SetBus(plugin, V3_INPUT, step.inputOn)
+                                   && SetBus(plugin, V3_OUTPUT, step.outputOn) && SetRunning(plugin, true));
+                blocks.emplace_back(128);
+                processed.push_back(blocks.back().Process(plugin));
+            }
+            const std::string printed = output.Take();
+            CHECK_EQ(printed, "");
+        }
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const check::Scope step("step " + std::to_string(i + 1));
+            CHECK(switched[i]);
+            CHECK(processed[i] == V3_OK);
+            switch (c.steps[i].heard) {
+            case Heard::kInputTimesGain: CHECK(blocks[i].OutputIsInputTimes(kMinus6DbGain)); break;
+            case Heard::kSilence: CHECK(blocks[i].OutputSilent()); break;
+            case Heard::kUntouched: CHECK(blocks[i].OutputUntouched()); break;
+            }
+        }
     }
 }
 
@@ -484,6 +556,7 @@ int main(int argc, char** argv)
         {"bad setups are refused and keep the last", [&] { BadSetupsAreRefusedAndKeepTheLast(module); }},
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
         {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
+        {"switched-off buses are silent or left alone", [&] { SwitchedOffBusesAreSilentOrLeftAlone(module); }},
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
         {"cut states are refused whole", [&] { CutStatesAreRefusedWhole(module); }},
         {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
