@@ -1,7 +1,6 @@
 #include "MemoryStream.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 const MemoryStream::Object::Table MemoryStream::kTable = {Object::kUnknown, {Read, Write, Seek, Tell}};
 
@@ -26,7 +25,7 @@ v3_result V3_API MemoryStream::Read(void* self, void* buffer, int32_t size, int3
         return Result(V3_INVALID_ARG);
     const auto left = static_cast<int32_t>(s.bytes_.size() - s.position_);
     const int32_t count = s.NextPiece(std::min(size, left));
-    std::memcpy(buffer, s.bytes_.data() + s.position_, static_cast<std::size_t>(count));
+    std::copy_n(s.bytes_.data() + s.position_, count, static_cast<char*>(buffer));
     s.position_ += static_cast<std::size_t>(count);
     if (done != nullptr)
         *done = count;

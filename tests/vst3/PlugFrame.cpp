@@ -41,5 +41,5 @@ v3_result V3_API PlugFrame::RegisterTimer(void* self, v3_timer_handler** handler
 
 v3_result V3_API PlugFrame::UnregisterTimer(void* self, v3_timer_handler** handler)
 {
-    return std::erase(RunLoop::From(self).timers_, handler) == 1 ? V3_OK : Result(V3_INVALID_ARG);
+    return std::erase(RunLoop::From(self).timers_, handler) == 1 ? Result(V3_OK) : Result(V3_INVALID_ARG);
 }

@@ -12,10 +12,16 @@ std::size_t StateTextOffset(const std::vector<char>& stream, const std::string& 
     return static_cast<std::size_t>(at - stream.begin()) + field.size();
 }
 
+std::string StateTextOf(const std::vector<char>& stream, const std::string& key)
+{
+    const auto textBegin = stream.begin() + static_cast<std::ptrdiff_t>(StateTextOffset(stream, key));
+    return std::string(textBegin, std::find(textBegin, stream.end(), '\0'));
+}
+
 std::vector<char> WithStateText(const std::vector<char>& stream, const std::string& key, const std::string& text)
 {
     const auto textBegin = stream.begin() + static_cast<std::ptrdiff_t>(StateTextOffset(stream, key));
-    const auto textEnd = std::find(textBegin, stream.end(), '\0');
+    const auto textEnd = textBegin + static_cast<std::ptrdiff_t>(StateTextOf(stream, key).size());
     std::vector<char> edited(stream.begin(), textBegin);
     edited.insert(edited.end(), text.begin(), text.end());
     edited.insert(edited.end(), textEnd, stream.end());

@@ -11,3 +11,6 @@ std::vector<char> WithStateText(const std::vector<char>& stream, const std::stri
 
 // Where the text of state `key` starts in the stream. Throws like WithStateText.
 std::size_t StateTextOffset(const std::vector<char>& stream, const std::string& key);
+
+// The text of state `key` in the stream. Throws like WithStateText.
+std::string StateTextOf(const std::vector<char>& stream, const std::string& key);

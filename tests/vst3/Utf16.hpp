@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The text up to its terminating zero; anything outside ASCII becomes '?'.
 inline std::string Narrow(const int16_t* text, std::size_t capacity)
@@ -12,4 +13,12 @@ inline std::string Narrow(const int16_t* text, std::size_t capacity)
     for (std::size_t i = 0; i < capacity && text[i] != 0; ++i)
         narrow += (text[i] > 0 && text[i] < 128) ? static_cast<char>(text[i]) : '?';
     return narrow;
+}
+
+// An ASCII text as VST3 takes it, with its terminating zero.
+inline std::vector<int16_t> Widen(const std::string& text)
+{
+    std::vector<int16_t> wide(text.begin(), text.end());
+    wide.push_back(0);
+    return wide;
 }

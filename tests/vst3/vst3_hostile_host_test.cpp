@@ -1,7 +1,8 @@
 // What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
 // maximum, process before any setup, setups it must refuse, blocks without a list for output
-// parameter changes, bus arrangements it does not have, state streams whose short reads split a
-// text at a 0xFE byte, and values set on the controller with no block before the save.
+// parameter changes, bus arrangements it does not have, buses switched off while their buffers
+// still come, state streams whose short reads split a text at a 0xFE byte, states cut short or
+// malformed, and values set on the controller with no block before the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "MemoryStream.hpp"
@@ -15,7 +16,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +62,24 @@ public:
         return true;
     }
 
+    bool OutputSilent() const
+    {
+        for (const auto& channel : out_)
+            if (!std::all_of(channel.begin(), channel.end(), [](float s) { return s == 0.0f; }))
+                return false;
+        return true;
+    }
+
+    // Every sample finite and the same as in `other`'s output.
+    bool OutputFiniteAndAsIn(const Block& other) const
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            if (out_[ch] != other.out_[ch]
+                || !std::all_of(out_[ch].begin(), out_[ch].end(), [](float s) { return std::isfinite(s); }))
+                return false;
+        return true;
+    }
+
 private:
     int32_t frames_;
     std::vector<float> in_[2];
@@ -67,9 +88,9 @@ private:
     float* outPtr_[2] = {};
 };
 
-v3_result SetUpProcessing(Vst3Plugin& plugin, int32_t maxBlockFrames)
+v3_result SetUpProcessing(Vst3Plugin& plugin, int32_t maxBlockFrames, double sampleRate = kRate)
 {
-    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, maxBlockFrames, kRate};
+    v3_process_setup setup{V3_REALTIME, V3_SAMPLE_32, maxBlockFrames, sampleRate};
     return v3_cpp_obj(plugin.Processor())->setup_processing(plugin.Processor(), &setup);
 }
 
@@ -80,6 +101,24 @@ bool SetRunning(Vst3Plugin& plugin, bool running)
                && v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), true) == V3_OK;
     return v3_cpp_obj(plugin.Processor())->set_processing(plugin.Processor(), false) == V3_OK
            && v3_cpp_obj(plugin.Component())->set_active(plugin.Component(), false) == V3_OK;
+}
+
+bool SetBus(Vst3Plugin& plugin, int32_t direction, bool on)
+{
+    return v3_cpp_obj(plugin.Component())->activate_bus(plugin.Component(), V3_AUDIO, direction, 0, on) == V3_OK;
+}
+
+std::vector<char> SavedState(const Vst3Plugin& plugin)
+{
+    MemoryStream stream;
+    REQUIRE(plugin.SaveState(stream) == V3_OK);
+    return stream.Bytes();
+}
+
+v3_result LoadState(const Vst3Plugin& plugin, const std::vector<char>& bytes)
+{
+    MemoryStream stream({}, bytes);
+    return plugin.LoadState(stream);
 }
 
 // A block of `frames` that sets the plug-in dry, unclipped, at -6 dB; from the next block on the
@@ -136,21 +175,56 @@ void ProcessBeforeSetupIsRefused(const Vst3Module& module)
     REQUIRE(SetRunning(plugin, false));
 }
 
-void SetupBelowOneFrameIsRefusedAndKeepsTheLast(const Vst3Module& module)
+// A setup the plug-in cannot run with is refused and changes nothing: the setup before it stays
+// in force, and a good one after it is taken. An instance that never saw the refused setup
+// shows what that sounds like, through the shaped path, whose DC filter follows the rate.
+void BadSetupsAreRefusedAndKeepTheLast(const Vst3Module& module)
 {
-    for (const int32_t maxBlockFrames : {0, -1, INT_MIN}) {
-        const check::Scope scope("maximum block size " + std::to_string(maxBlockFrames));
+    struct Case {
+        const char* name;
+        int32_t maxBlockFrames;
+        double sampleRate;
+    };
+    const Case cases[] = {
+        {"maximum block size 0", 0, kRate},
+        {"maximum block size -1", -1, kRate},
+        {"maximum block size INT_MIN", INT_MIN, kRate},
+        {"sample rate NaN", 64, NAN},
+        {"sample rate +inf", 64, INFINITY},
+        {"sample rate -inf", 64, -INFINITY},
+        {"sample rate 0", 64, 0.0},
+        {"sample rate -48000", 64, -kRate},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
         Vst3Plugin plugin(module);
+        Vst3Plugin reference(module);
         REQUIRE(plugin.Start(kRate, 64));
-        MakeDry(plugin, 64);
-        REQUIRE(SetRunning(plugin, false));
-        CHECK(SetUpProcessing(plugin, maxBlockFrames) != V3_OK);
-        REQUIRE(SetRunning(plugin, true));
-        for (const int32_t frames : {64, 200}) {
-            Block block(frames);
+        REQUIRE(reference.Start(kRate, 64));
+        auto compare = [&] {
+            for (const int32_t frames : {64, 200}) {
+                Block block(frames);
+                Block expected(frames);
                 CHECK(block.Process(plugin) == V3_OK);
-            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+                REQUIRE(expected.Process(reference) == V3_OK);
+                CHECK(block.OutputFiniteAndAsIn(expected));
+            }
+        };
+        compare();
+
+        REQUIRE(SetRunning(plugin, false));
+        CHECK(SetUpProcessing(plugin, c.maxBlockFrames, c.sampleRate) != V3_OK);
+        REQUIRE(SetRunning(plugin, true));
+        REQUIRE(SetRunning(reference, false));
+        REQUIRE(SetRunning(reference, true));
+        compare();
+
+        for (Vst3Plugin* instance : {&plugin, &reference}) {
+            REQUIRE(SetRunning(*instance, false));
+            CHECK(SetUpProcessing(*instance, 128, 44100.0) == V3_OK);
+            REQUIRE(SetRunning(*instance, true));
         }
+        compare();
     }
 }
 
@@ -225,6 +299,65 @@ void OnlyOneStereoBusEachWayIsAccepted(const Vst3Module& module)
     }
 }
 
+// A host may switch either bus off and still pass its buffers: an input switched off counts as
+// silence, an output switched off is left as the host gave it, switching back on gives the audio
+// again, and none of it is worth a message from the audio thread.
+void SwitchedOffBusesAreSilentOrLeftAlone(const Vst3Module& module)
+{
+    enum class Heard { kInputTimesGain, kSilence, kUntouched };
+    struct Step {
+        bool inputOn, outputOn;
+        Heard heard;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"input off, then on", {{false, true, Heard::kSilence}, {true, true, Heard::kInputTimesGain}}},
+        {"output off, then on", {{true, false, Heard::kUntouched}, {true, true, Heard::kInputTimesGain}}},
+        {"both off, then both on", {{false, false, Heard::kUntouched}, {true, true, Heard::kInputTimesGain}}},
+        {"input off, output off, input on, output on",
+         {{false, true, Heard::kSilence},
+          {false, false, Heard::kUntouched},
+          {true, false, Heard::kUntouched},
+          {true, true, Heard::kInputTimesGain}}},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(kRate, 128));
+        MakeDry(plugin, 128);
+
+        std::vector<Block> blocks;
+        blocks.reserve(c.steps.size()); // a block's pointers go to its own buffers
+        std::vector<bool> switched;
+        std::vector<v3_result> processed;
+        {
+            // Nothing may be checked while the capture holds the output: a failure is printed too.
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            for (const Step& step : c.steps) {
+                switched.push_back(SetRunning(plugin, false) && SetBus(plugin, V3_INPUT, step.inputOn)
+                                   && SetBus(plugin, V3_OUTPUT, step.outputOn) && SetRunning(plugin, true));
+                blocks.emplace_back(128);
+                processed.push_back(blocks.back().Process(plugin));
+            }
+            const std::string printed = output.Take();
+            CHECK_EQ(printed, "");
+        }
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const check::Scope step("step " + std::to_string(i + 1));
+            CHECK(switched[i]);
+            CHECK(processed[i] == V3_OK);
+            switch (c.steps[i].heard) {
+            case Heard::kInputTimesGain: CHECK(blocks[i].OutputIsInputTimes(kMinus6DbGain)); break;
+            case Heard::kSilence: CHECK(blocks[i].OutputSilent()); break;
+            case Heard::kUntouched: CHECK(blocks[i].OutputUntouched()); break;
+            }
+        }
+    }
+}
+
 // The kit reads a state in pieces of its own; a host stream that hands back fewer bytes can end a
 // read in the middle of a text, and the next read then starts with whatever byte comes next.
 void StateLoadGoesOnPastA0xFeAtAReadBoundary(const Vst3Module& module)
@@ -260,6 +393,115 @@ void StateLoadGoesOnPastA0xFeAtAReadBoundary(const Vst3Module& module)
     Block block(64);
     REQUIRE(block.Process(restored) == V3_OK);
     CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+}
+
+// The state of an instance that holds these texts, keyed as the kit keys states and parameters,
+// each loaded through a whole state and saved again, so that the bytes are the instance's own.
+std::vector<char> StateHolding(const Vst3Module& module, const std::vector<std::pair<std::string, std::string>>& texts)
+{
+    Vst3Plugin source(module);
+    std::vector<char> edited = SavedState(source);
+    for (const auto& [key, text] : texts)
+        edited = WithStateText(edited, key, text);
+    Vst3Plugin holder(module);
+    REQUIRE(LoadState(holder, edited) == V3_OK);
+    return SavedState(holder);
+}
+
+// Two states that differ in every text and every parameter, so that any part of one applied
+// over the other shows in a later save.
+std::pair<std::vector<char>, std::vector<char>> TwoDifferentStates(const Vst3Module& module)
+{
+    Vst3Plugin fresh(module);
+    const std::string points = StateTextOf(SavedState(fresh), "points");
+    const std::string versionZero = "{\"version\":0,";
+    REQUIRE(points.rfind(versionZero, 0) == 0);
+    auto pointsOfVersion = [&](const char* version) {
+        return "{\"version\":" + std::string(version) + "," + points.substr(versionZero.size());
+    };
+    const std::vector<char> saved = StateHolding(
+        module, {{"points", pointsOfVersion("7")}, {"theme", "{\"note\":\"saved\"}"}, {"scale", "4"},
+                 {"_in", "-3.5"}, {"_out", "-6"}, {"_drive", "7.25"}, {"_mix", "0.25"},
+                 {"_dc_filter", "0"}, {"_clipper", "0"}, {"_symmetry", "0"}});
+    const std::vector<char> other = StateHolding(
+        module, {{"points", pointsOfVersion("9")}, {"theme", "{\"note\":\"other\"}"}, {"scale", "6"},
+                 {"_in", "2"}, {"_out", "-12"}, {"_drive", "-4.5"}, {"_mix", "0.75"},
+                 {"_dc_filter", "1"}, {"_clipper", "1"}, {"_symmetry", "1"}});
+    return {saved, other};
+}
+
+// A saved state cut at any byte, loaded into an instance that holds another: refused with
+// nothing changed, or, when the cut leaves the end mark, the whole saved state. A host that
+// ignores the result must not reopen half of one project and half of another.
+void CutStatesAreRefusedWhole(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    // The stream ends with the end mark and a zero byte.
+    REQUIRE(saved.size() > 2 && saved[saved.size() - 2] == '\xfe');
+    const std::size_t endMark = saved.size() - 2;
+
+    Vst3Plugin plugin(module);
+    REQUIRE(LoadState(plugin, other) == V3_OK);
+    std::vector<std::size_t> wrong;
+    for (std::size_t cut = 0; cut < saved.size(); ++cut) {
+        const std::vector<char> head(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(cut));
+        const bool loaded = LoadState(plugin, head) == V3_OK;
+        const std::vector<char> now = SavedState(plugin);
+        if (loaded != (cut > endMark) || now != (loaded ? saved : other))
+            wrong.push_back(cut);
+        if (now != other)
+            REQUIRE(LoadState(plugin, other) == V3_OK);
+    }
+    if (!CHECK(wrong.empty()))
+        std::printf("    %zu of %zu cuts load wrong, the first at byte %zu\n", wrong.size(), saved.size(),
+                    wrong.front());
+}
+
+// Streams this kit never writes, each loaded into an instance that holds another state: refused,
+// and nothing changed.
+void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    const std::string text(saved.begin(), saved.end());
+    auto withInserted = [&](const std::string& before, const std::string& inserted) {
+        std::string edited = text;
+        const std::size_t at = edited.find(before);
+        REQUIRE(at != std::string::npos);
+        return edited.insert(at, inserted);
+    };
+    auto without = [&](const std::string& part) {
+        std::string edited = text;
+        const std::size_t at = edited.find(part);
+        REQUIRE(at != std::string::npos);
+        return edited.erase(at, part.size());
+    };
+    const std::string stray("stray\0text\0", 11);
+    std::string randomBehindTheBegin("__dpf_state_begin__\0", 20);
+    std::mt19937 random(20261214);
+    while (randomBehindTheBegin.size() < 65536)
+        randomBehindTheBegin += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    struct Case {
+        const char* name;
+        std::string stream;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"the end mark alone", std::string("\xfe\0", 2)},
+        {"a pair before the states", stray + text},
+        {"a pair between the states and the parameters", withInserted("__dpf_parameters_begin__", stray)},
+        {"a pair behind the parameters", withInserted("\xfe", stray)},
+        {"a key without its value before the end mark", withInserted("\xfe", std::string("_in\0", 4))},
+        {"the states never closed", without(std::string("__dpf_state_end__\0", 18))},
+        {"the parameters never closed", without(std::string("__dpf_parameters_end__\0", 23))},
+        {"random bytes behind the marker that opens the states", randomBehindTheBegin},
+    };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        CHECK(LoadState(plugin, std::vector<char>(c.stream.begin(), c.stream.end())) != V3_OK);
+        CHECK(SavedState(plugin) == other);
+    }
 }
 
 // A host may set values on the controller and save at once, with no block in between; a
@@ -311,11 +553,13 @@ int main(int argc, char** argv)
     return check::RunAll({
         {"blocks larger than prepared run in pieces", [&] { LargerBlocksThanPreparedRunInPieces(module); }},
         {"process before setup is refused", [&] { ProcessBeforeSetupIsRefused(module); }},
-        {"setup below one frame is refused and keeps the last",
-         [&] { SetupBelowOneFrameIsRefusedAndKeepsTheLast(module); }},
+        {"bad setups are refused and keep the last", [&] { BadSetupsAreRefusedAndKeepTheLast(module); }},
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
         {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
+        {"switched-off buses are silent or left alone", [&] { SwitchedOffBusesAreSilentOrLeftAlone(module); }},
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
+        {"cut states are refused whole", [&] { CutStatesAreRefusedWhole(module); }},
+        {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }

@@ -1,6 +1,7 @@
 // What a VST3 host sees of the built module: its entry points and class description, buses
-// and parameters, audio at two sample rates, parameter changes reaching the sound, and the
-// saved state coming back byte for byte through streams that move it in pieces.
+// and parameters, audio at two sample rates, parameter changes reaching the sound, values and
+// defaults coming back whole through the normalised form, and the saved state coming back byte
+// for byte through streams that move it in pieces.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "MemoryStream.hpp"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,37 @@ constexpr int32_t kBlockFrames = 512;
 // "out" at -6 dB on its -30..6 dB range.
 constexpr double kOutMinus6Normalised = 24.0 / 36.0;
 const double kMinus6DbGain = std::pow(10.0, -6.0 / 20.0);
+
+// The seven parameters as a host sees them.
+struct Parameter {
+    const char* title;
+    const char* symbol;
+    double minimum, maximum, defaultValue;
+    int32_t steps;
+
+    double Normalised(double plain) const { return (plain - minimum) / (maximum - minimum); }
+};
+constexpr Parameter kParameters[] = {
+    {"in", "_in", -20, 6, 0, 0},
+    {"out", "_out", -30, 6, 0, 0},
+    {"drive", "_drive", -20, 20, 0, 0},
+    {"mix", "_mix", 0, 1, 1, 0},
+    {"dc filter", "_dc_filter", 0, 1, 1, 1},
+    {"clipper", "_clipper", 0, 1, 1, 1},
+    {"symmetry", "_symmetry", 0, 1, 1, 1},
+};
+
+const Parameter& ParameterTitled(const std::string& title)
+{
+    for (const Parameter& p : kParameters)
+        if (title == p.title)
+            return p;
+    throw std::runtime_error("no parameter titled \"" + title + "\"");
+}
+
+// How close a value has to come back through the host's normalised form: far below what a
+// host shows, and below what single precision keeps of a normalised value.
+constexpr double kWhole = 1e-9;
 
 // The four 32-bit words of a class id, each shown as its four characters when it has them.
 std::string ClassIdWords(const v3_tuid id)
@@ -216,24 +249,19 @@ void StereoBusesAndTheSevenParameters(const std::string& path)
         CHECK_EQ(bus.bus_type, static_cast<int32_t>(V3_MAIN));
     }
 
-    struct Expected {
-        const char* title;
-        double minimum, maximum, defaultValue;
-        int32_t steps;
-    };
-    const Expected parameters[] = {
-        {"in", -20, 6, 0, 0},        {"out", -30, 6, 0, 0},       {"drive", -20, 20, 0, 0},
-        {"mix", 0, 1, 1, 0},         {"dc filter", 0, 1, 1, 1},   {"clipper", 0, 1, 1, 1},
-        {"symmetry", 0, 1, 1, 1},
-    };
     auto* controller = v3_cpp_obj(plugin.Controller());
-    for (const Expected& p : parameters) {
+    for (const Parameter& p : kParameters) {
         const check::Scope scope(std::string("parameter ") + p.title);
         const v3_param_info info = plugin.ParamInfo(p.title);
-        const double defaultNormalised = (p.defaultValue - p.minimum) / (p.maximum - p.minimum);
-        CHECK(std::fabs(info.default_normalised_value - defaultNormalised) < 1e-6);
+        // A host shows the default through the plain value, so it has to come back whole.
+        const double defaultNormalised = p.Normalised(p.defaultValue);
+        CHECK(std::fabs(info.default_normalised_value - defaultNormalised) < kWhole);
+        CHECK(std::fabs(controller->normalised_parameter_to_plain(plugin.Controller(), info.param_id,
+                                                                  info.default_normalised_value)
+                        - p.defaultValue)
+              < kWhole);
         CHECK(std::fabs(controller->get_parameter_normalised(plugin.Controller(), info.param_id)
-                        - defaultNormalised) < 1e-6);
+                        - defaultNormalised) < kWhole);
         CHECK_EQ(info.step_count, p.steps);
         CHECK_EQ(info.flags, static_cast<int32_t>(V3_PARAM_CAN_AUTOMATE));
         CHECK_EQ(controller->normalised_parameter_to_plain(plugin.Controller(), info.param_id, 0.0), p.minimum);
@@ -374,6 +402,63 @@ void NonFiniteValuesKeepThePreviousOne(const std::string& path)
     }
 }
 
+// A value a host sets, by the controller or by automation, comes back whole wherever the host
+// reads it: its normalised value, the plain value it shows, the value the processor saves, the
+// value restored from that save. The values are ones single precision holds exactly, as the
+// processor keeps its parameters in single precision.
+void HostValuesComeBackWhole(const std::string& path)
+{
+    struct Value {
+        const char* title;
+        double plain;
+    };
+    const Value values[] = {{"in", -6},    {"in", -12.5},    {"in", 3},      {"out", -6},   {"out", -24.75},
+                            {"out", 4.5},  {"drive", -6},    {"drive", 13.25}, {"mix", 0.25}, {"mix", 0.75}};
+    Vst3Module module(path);
+    for (const Value& v : values) {
+        const Parameter& parameter = ParameterTitled(v.title);
+        const double normalised = parameter.Normalised(v.plain);
+        for (const bool byAutomation : {false, true}) {
+            const check::Scope scope(std::string(v.title) + " set to " + std::to_string(v.plain)
+                                     + (byAutomation ? " by automation" : " on the controller"));
+            Vst3Plugin plugin(module);
+            REQUIRE(plugin.Start(48000.0, kBlockFrames));
+            const v3_param_id id = plugin.ParamId(v.title);
+            auto* ctrl = v3_cpp_obj(plugin.Controller());
+            CHECK(std::fabs(ctrl->plain_parameter_to_normalised(plugin.Controller(), id, v.plain) - normalised)
+                  < kWhole);
+            std::vector<int16_t> typed = Widen(std::to_string(v.plain));
+            double fromText = -1.0;
+            CHECK(ctrl->get_parameter_value_for_string(plugin.Controller(), id, typed.data(), &fromText) == V3_OK);
+            CHECK(std::fabs(fromText - normalised) < kWhole);
+
+            if (byAutomation) {
+                ParamChanges changes;
+                changes.Add(id, 0, normalised);
+                StereoBlock block;
+                block.NextSine(48000.0);
+                REQUIRE(plugin.Process(block.inputs, block.outputs, kBlockFrames, &changes) == V3_OK);
+            } else {
+                REQUIRE(ctrl->set_parameter_normalised(plugin.Controller(), id, normalised) == V3_OK);
+            }
+            const double readBack = ctrl->get_parameter_normalised(plugin.Controller(), id);
+            CHECK(std::fabs(readBack - normalised) < kWhole);
+            CHECK(std::fabs(ctrl->normalised_parameter_to_plain(plugin.Controller(), id, readBack) - v.plain)
+                  < kWhole);
+
+            MemoryStream saved;
+            REQUIRE(plugin.SaveState(saved) == V3_OK);
+            CHECK(std::fabs(std::atof(StateTextOf(saved.Bytes(), parameter.symbol).c_str()) - v.plain) < kWhole);
+            Vst3Plugin restored(module);
+            MemoryStream read({}, saved.Bytes());
+            REQUIRE(restored.LoadState(read) == V3_OK);
+            CHECK(std::fabs(v3_cpp_obj(restored.Controller())->get_parameter_normalised(restored.Controller(), id)
+                            - normalised)
+                  < kWhole);
+        }
+    }
+}
+
 #ifndef _WIN32
 // Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.
 void StateRestoresUnderADecimalCommaLocale(const std::string& path)
@@ -412,6 +497,7 @@ int main(int argc, char** argv)
          [&] { ProcessesAndParameterChangesReachTheSound(path); }},
         {"state round trip through streams in pieces", [&] { StateRoundTripsThroughStreamsInPieces(path); }},
         {"NaN values keep the previous ones", [&] { NonFiniteValuesKeepThePreviousOne(path); }},
+        {"host values come back whole", [&] { HostValuesComeBackWhole(path); }},
 #ifndef _WIN32
         {"state restored under a decimal comma locale", [&] { StateRestoresUnderADecimalCommaLocale(path); }},
 #endif
