@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr float kWindowHeight = 530.0f;
-
-}  // namespace
-
 ScaleDropdown::ScaleDropdown(const DrawContext& drawContext, float scale)
     : context(drawContext), box({116.0f, 21.0f}, scale)
 {
@@ -62,8 +56,8 @@ void ScaleDropdown::Draw()
     if (!open)
         return;
     // Only the vertical position is held inside the window; once moved, the list stays there.
-    if (listPos.y + listHeight > kWindowHeight * s)
-        listPos.y = kWindowHeight * s - listHeight;
+    if (listPos.y + listHeight > kEditorHeight * s)
+        listPos.y = kEditorHeight * s - listHeight;
     const float left = listPos.x + 5.0f * s;
     nvgBeginPath(vg);
     nvgRect(vg, left, listPos.y, listWidth, listHeight);
