@@ -43,6 +43,7 @@ public:
 
 private:
     void Measure();
+    float ListLeft() const;
     bool InList(float x, float y) const;
     int EntryAt(float y) const;
 };
