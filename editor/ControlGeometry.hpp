@@ -3,16 +3,9 @@
 
 #include "CurvePoint.hpp"
 
-#include <Widget.hpp>
-
 inline vec2 Scaled(vec2 v, float scale)
 {
     return {v.x * scale, v.y * scale};
-}
-
-inline vec2 EventPosition(const DGL::Widget::MouseEvent& ev)
-{
-    return {static_cast<float>(ev.pos.getX()), static_cast<float>(ev.pos.getY())};
 }
 
 // Bounds included; the margin widens the box on all four sides.
@@ -27,5 +20,3 @@ inline bool HitsText(vec2 corner, vec2 textSize, vec2 p)
 {
     return textSize.x != 0.0f && textSize.y != 0.0f && InsideBox(corner, textSize, p);
 }
-
-inline constexpr unsigned kLeftButton = 1;

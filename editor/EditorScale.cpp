@@ -5,7 +5,7 @@
 float EditorScale(double windowFactor, std::int32_t index)
 {
     const auto factor = static_cast<float>(windowFactor);
-    if (index < 0 || index >= static_cast<std::int32_t>(kScaleFactors.size()))
+    if (!IsScaleIndex(index))
         return factor;
     return factor * kScaleFactors[static_cast<std::size_t>(index)];
 }

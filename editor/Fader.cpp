@@ -2,10 +2,23 @@
 
 #include "ControlGeometry.hpp"
 #include "DoubleClick.hpp"
+#include "PointerEvent.hpp"
 #include "Shadow.hpp"
 #include "ValueText.hpp"
 
 #include <utility>
+
+namespace {
+
+// Unscaled margins around the track: a press this close grabs it, a release this close can
+// complete a double click.
+constexpr float kGrabMargin = 15.0f;
+constexpr float kResetMargin = 20.0f;
+// The value box shown while dragging, this far beside the pointer.
+constexpr vec2 kValueBoxSize{70.0f, 20.0f};
+constexpr float kValueBoxGap = 20.0f;
+
+}  // namespace
 
 Fader::Fader(DrawContext& drawContext, FloatParam& record, std::string caption, vec2 unscaledPos,
              vec2 unscaledSize, float defaultDb, bool boxLeft, float initialScale)
@@ -32,11 +45,11 @@ Fader::MouseResult Fader::onMouse(const DGL::Widget::MouseEvent& ev)
 Fader::MouseResult Fader::onMouse(const DGL::Widget::MouseEvent& ev, std::int64_t now)
 {
     MouseResult result;
-    if (ev.button != kLeftButton)
+    if (!IsLeftButton(ev))
         return result;
-    const vec2 p = EventPosition(ev);
+    const vec2 p = PointerPosition(ev.pos);
     if (ev.press) {
-        if (InsideBox(scaledPos, scaledSize, p, 15.0f * scale)) {
+        if (InsideBox(scaledPos, scaledSize, p, kGrabMargin * scale)) {
             dragging = true;
             pointer = p;
             result.handled = result.begin = true;
@@ -46,7 +59,7 @@ Fader::MouseResult Fader::onMouse(const DGL::Widget::MouseEvent& ev, std::int64_
     // The release that reaches the fader ends its drag wherever it lies.
     result.handled = true;
     result.end = std::exchange(dragging, false);
-    if (InsideBox(scaledPos, scaledSize, p, 20.0f * scale) && IsDoubleClick(lastRelease, now)) {
+    if (InsideBox(scaledPos, scaledSize, p, kResetMargin * scale) && IsDoubleClick(lastRelease, now)) {
         param->value = NormalisedValue(*param, defaultValue);
         result.reset = true;
     }
@@ -55,8 +68,8 @@ Fader::MouseResult Fader::onMouse(const DGL::Widget::MouseEvent& ev, std::int64_
 
 vec2 Fader::ValueBoxCorner() const
 {
-    const float gap = 20.0f * scale;
-    return {valueBoxLeft ? pointer.x - 70.0f * scale - gap : pointer.x + gap, pointer.y};
+    const float gap = kValueBoxGap * scale;
+    return {valueBoxLeft ? pointer.x - kValueBoxSize.x * scale - gap : pointer.x + gap, pointer.y};
 }
 
 void Fader::Draw()
@@ -68,7 +81,7 @@ void Fader::Draw()
     const auto [w, h] = scaledSize;
 
     const NVGpaint track = nvgLinearGradient(vg, x, y, x, y + h, theme.shaperShapeGradStart, theme.shaperShapeGradEnd);
-    DrawShadow(*context, x, y + 4.0f * s, w, h, 1.0f);
+    DrawShadow(*context, x, y + kShadowDrop * s, w, h, 1.0f);
     nvgBeginPath(vg);
     nvgRoundedRect(vg, x, y, w, h, 3.0f * s);
     nvgFillPaint(vg, track);
@@ -91,10 +104,10 @@ void Fader::Draw()
 
     if (!dragging)
         return;
-    const float boxW = 70.0f * s;
-    const float boxH = 20.0f * s;
+    const float boxW = kValueBoxSize.x * s;
+    const float boxH = kValueBoxSize.y * s;
     const auto [bx, by] = ValueBoxCorner();
-    DrawShadow(*context, bx, by + 4.0f * s, boxW, boxH, 1.0f);
+    DrawShadow(*context, bx, by + kShadowDrop * s, boxW, boxH, 1.0f);
     nvgBeginPath(vg);
     nvgRoundedRect(vg, bx, by, boxW, boxH, 3.0f * s);
     nvgFillColor(vg, theme.hoverBackground);
@@ -103,5 +116,5 @@ void Fader::Draw()
     nvgFillColor(vg, theme.font);
     nvgFontSize(vg, 16.0f * s);
     nvgTextAlign(vg, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
-    nvgText(vg, bx + 35.0f * s, by + 10.0f * s, text.c_str(), nullptr);
+    nvgText(vg, bx + kValueBoxSize.x / 2.0f * s, by + kValueBoxSize.y / 2.0f * s, text.c_str(), nullptr);
 }

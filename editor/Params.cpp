@@ -2,12 +2,20 @@
 
 #include "DoubleClick.hpp"
 
+namespace {
+
+// The two rows of text controls, above and below the curve editor (unscaled).
+constexpr float kUpperRowY = 81.0f;
+constexpr float kLowerRowY = 496.0f;
+
+}  // namespace
+
 Params::Params(UIData& data, DrawContext& context, float scale)
-    : drive(context, data.drive, "drive", {81.0f, 81.0f}, 0.5f, scale),
-      mix(context, data.mix, "mix", {310.0f, 496.0f}, 1.0f, scale),
-      dcFilter(context, data.dcFilter, "dc filter", {211.0f, 81.0f}, scale),
-      symmetry(context, data.symmetry, "symmetry", {110.0f, 496.0f}, scale),
-      clipper(context, data.clipper, "clipper", {332.0f, 81.0f}, scale)
+    : drive(context, data.drive, "drive", {81.0f, kUpperRowY}, 0.5f, scale),
+      mix(context, data.mix, "mix", {310.0f, kLowerRowY}, 1.0f, scale),
+      dcFilter(context, data.dcFilter, "dc filter", {211.0f, kUpperRowY}, scale),
+      symmetry(context, data.symmetry, "symmetry", {110.0f, kLowerRowY}, scale),
+      clipper(context, data.clipper, "clipper", {332.0f, kUpperRowY}, scale)
 {
     data.drive.format = "{:.2f} dB";
 }

@@ -7,6 +7,11 @@
 namespace {
 
 constexpr int kSegmentSteps = 256;
+constexpr float kStepFraction = 1.0f / kSegmentSteps;  // exact: a power of two
+// Unscaled.
+constexpr float kLineWidth = 2.0f;  // the frame and the curve
+constexpr float kHandleRadius = 4.0f;
+constexpr float kPointRadius = 5.0f;
 
 struct Square {
     float x, y, side, radius;
@@ -72,7 +77,7 @@ void Shaper::Draw()
 
     nvgBeginPath(vg);
     nvgRoundedRect(vg, square.x, square.y, square.side, square.side, square.radius);
-    nvgStrokeWidth(vg, 2.0f * s);
+    nvgStrokeWidth(vg, kLineWidth * s);
     nvgStrokeColor(vg, theme.shaperFrame);
     nvgStroke(vg);
 
@@ -83,7 +88,7 @@ void Shaper::Draw()
             const Point& from = list[i];
             const Point& to = list[i + 1];
             for (int j = 0; j <= kSegmentSteps; ++j) {
-                const float u = static_cast<float>(j) * 0.00390625f;
+                const float u = static_cast<float>(j) * kStepFraction;
                 const vec2 at = CurveToWindow({from.pos.x + (to.pos.x - from.pos.x) * u,
                                                from.pos.y + (to.pos.y - from.pos.y) * TensionCurve(u, from.tension)});
                 if (i == 0 && j == 0)
@@ -92,7 +97,7 @@ void Shaper::Draw()
                     nvgLineTo(vg, at.x, at.y);
             }
         }
-        nvgStrokeWidth(vg, 2.0f * s);
+        nvgStrokeWidth(vg, kLineWidth * s);
         nvgStrokePaint(vg, curvePaint);
         nvgStroke(vg);
     }
@@ -107,15 +112,15 @@ void Shaper::Draw()
             const float rise = TensionCurve(0.5f, from.tension);
             from.dotScreen = CurveToWindow({(from.pos.x + to.pos.x) * 0.5f,
                                             from.pos.y + (to.pos.y - from.pos.y) * rise});
-            FillCircle(vg, from.dotScreen, 4.0f * s, marked ? theme.shaperHighlitedDot : theme.shaperCurveDot);
+            FillCircle(vg, from.dotScreen, kHandleRadius * s, marked ? theme.shaperHighlitedDot : theme.shaperCurveDot);
         }
     }
 
     for (const Point& p : list) {
         if (!p.highlighted)
-            FillCircle(vg, CurveToWindow(p.pos), 5.0f * s, theme.shaperDot);
+            FillCircle(vg, CurveToWindow(p.pos), kPointRadius * s, theme.shaperDot);
     }
     const auto marked = std::find_if(list.rbegin(), list.rend(), [](const Point& p) { return p.highlighted; });
     if (marked != list.rend())
-        FillCircle(vg, CurveToWindow(marked->pos), 5.0f * s, theme.shaperHighlitedDot);
+        FillCircle(vg, CurveToWindow(marked->pos), kPointRadius * s, theme.shaperHighlitedDot);
 }

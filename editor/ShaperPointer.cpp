@@ -1,5 +1,7 @@
 #include "Shaper.hpp"
 
+#include "PointerEvent.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,11 +36,6 @@ bool OnPointerSide(const std::vector<Shaper::Point>& list, std::size_t i, float 
     if (pointerX < 0.0f && x == kCentrePairX && list[i - 1].pos.x == -kCentrePairX)
         return false;
     return true;
-}
-
-vec2 PointerOf(const DGL::Point<double>& position)
-{
-    return {static_cast<float>(position.getX()), static_cast<float>(position.getY())};
 }
 
 } // namespace
@@ -91,10 +88,10 @@ bool Shaper::OnMouse(const DGL::Widget::MouseEvent& ev)
 
 bool Shaper::OnMouse(const DGL::Widget::MouseEvent& ev, std::int64_t nowNs)
 {
-    const vec2 pointer = PointerOf(ev.pos);
+    const vec2 pointer = PointerPosition(ev.pos);
     if (ev.press)
-        return ev.button == 1 && Press(pointer.x, pointer.y);
-    const bool changed = ev.button == 1 && InActiveArea(pointer.x, pointer.y)
+        return IsLeftButton(ev) && Press(pointer.x, pointer.y);
+    const bool changed = IsLeftButton(ev) && InActiveArea(pointer.x, pointer.y)
                          && DoubleClickStep(pointer.x, pointer.y, nowNs);
     return Release(changed, pointer.x, pointer.y);
 }
@@ -168,7 +165,7 @@ void Shaper::EndDrag()
 
 bool Shaper::OnMotion(const DGL::Widget::MotionEvent& ev)
 {
-    const vec2 pointer = PointerOf(ev.pos);
+    const vec2 pointer = PointerPosition(ev.pos);
     if (!dragging)
         return InActiveArea(pointer.x, pointer.y) ? UpdateHighlights(pointer.x, pointer.y)
                                                    : UpdateHighlights(-1.0f, -1.0f);

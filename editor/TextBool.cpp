@@ -2,6 +2,7 @@
 
 #include "ControlGeometry.hpp"
 #include "ControlText.hpp"
+#include "PointerEvent.hpp"
 
 #include <utility>
 
@@ -17,7 +18,7 @@ void TextBool::SetScale(float newScale)
 
 bool TextBool::OnMouse(const DGL::Widget::MouseEvent& ev)
 {
-    if (ev.button != kLeftButton || !ev.press || !HitsText(Scaled(pos, scale), textSize, EventPosition(ev)))
+    if (!IsLeftButton(ev) || !ev.press || !HitsText(Scaled(pos, scale), textSize, PointerPosition(ev.pos)))
         return false;
     *value = !*value;
     return true;

@@ -3,6 +3,7 @@
 #include "ControlGeometry.hpp"
 #include "ControlText.hpp"
 #include "DoubleClick.hpp"
+#include "PointerEvent.hpp"
 #include "ValueText.hpp"
 
 #include <utility>
@@ -28,9 +29,9 @@ Fader::MouseResult TextSlider::OnMouse(const DGL::Widget::MouseEvent& ev)
 Fader::MouseResult TextSlider::OnMouse(const DGL::Widget::MouseEvent& ev, std::int64_t now)
 {
     Fader::MouseResult result;
-    if (ev.button != kLeftButton)
+    if (!IsLeftButton(ev))
         return result;
-    const vec2 p = EventPosition(ev);
+    const vec2 p = PointerPosition(ev.pos);
     const bool onText = HitsText(scaledPos, textSize, p);
     if (ev.press) {
         if (onText) {

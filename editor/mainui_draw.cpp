@@ -4,6 +4,13 @@
 
 namespace {
 
+// The panel behind the curve editor and the controls, unscaled.
+constexpr float kPanelX = 10.0f;
+constexpr float kPanelY = 70.0f;
+constexpr float kPanelWidth = 480.0f;
+constexpr float kPanelHeight = 450.0f;
+constexpr float kPanelRadius = 15.0f;
+
 void FillRect(NVGcontext* nvg, float x, float y, float w, float h, NVGcolor color)
 {
     nvgBeginPath(nvg);
@@ -48,10 +55,11 @@ void SkorvelUI::onNanoDisplay()
     CentredText(nvg, "beviet-reg", 18.0f * s, width / 2.0f, 6.0f * s, theme.font, "quillmoth");
     CentredText(nvg, "beviet-med", 40.0f * s, width / 2.0f, 16.0f * s, theme.font, "skorvel lite");
 
-    DrawShadow(drawContext, 10.0f * s, 74.0f * s, 480.0f * s, 450.0f * s, 15.0f * s);
+    DrawShadow(drawContext, kPanelX * s, (kPanelY + kShadowDrop) * s, kPanelWidth * s, kPanelHeight * s,
+               kPanelRadius * s);
 
     nvgBeginPath(nvg);
-    nvgRoundedRect(nvg, 10.0f * s, 70.0f * s, 480.0f * s, 450.0f * s, 15.0f * s);
+    nvgRoundedRect(nvg, kPanelX * s, kPanelY * s, kPanelWidth * s, kPanelHeight * s, kPanelRadius * s);
     nvgFillColor(nvg, theme.subBackground);
     nvgFill(nvg);
 

@@ -3,6 +3,7 @@
 #include "CurveVersion.hpp"
 #include "Json.hpp"
 #include "ParamRecords.hpp"
+#include "PointerEvent.hpp"
 #include "ThemeFileDialogs.hpp"
 #include "ValueText.hpp"
 
@@ -144,8 +145,7 @@ bool SkorvelUI::onMotion(const MotionEvent& ev)
         changed = true;
     }
 
-    const auto x = static_cast<float>(ev.pos.getX());
-    const auto y = static_cast<float>(ev.pos.getY());
+    const auto [x, y] = PointerPosition(ev.pos);
     std::array<bool, kParamCount> moved{};
     for (auto [fader, index] : {std::pair{&faderIn, kParamIn}, std::pair{&faderOut, kParamOut}}) {
         if (!fader->dragging)

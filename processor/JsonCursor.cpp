@@ -220,8 +220,8 @@ bool Cursor::ReadUnsigned(std::uint64_t& value)
 }
 
 // Read as the JSON library reads a signed integer, since the scale texts keep whatever it
-// has taken in before it stops, error or not: "05" leaves 5, "3.5" leaves 3, "5e" and
-// "2e-1" leave the 5 and the 2. Only a positive exponent is applied ("2E1" is 20).
+// leaves, error or not: "3.5" leaves 3, "5e" and "2e-1" leave the 5 and the 2. Only a
+// positive exponent is applied ("2E1" is 20).
 bool Cursor::ReadSigned(std::int32_t& value)
 {
     if (!AtToken())
@@ -238,12 +238,10 @@ bool Cursor::ReadSigned(std::int32_t& value)
     if (pos_ == end_)
         return true;
     if (IsDigit(*pos_)) {
-        // Digits after a leading zero are an error, but the number they make stays: "05" leaves 5.
-        const char* extra = pos_;
-        for (; pos_ != end_ && IsDigit(*pos_) && magnitude <= std::uint64_t{1} << 31; ++pos_)
-            magnitude = magnitude * 10 + static_cast<std::uint64_t>(*pos_ - '0');
-        StoreSigned(value, magnitude, negative);
-        return Fail(ErrorCode::parse_number_failure, extra);
+        // After a leading zero the library leaves the one digit that follows, without the sign:
+        // "05" and "-05" leave 5, "007" leaves 0, "020" leaves 2. A read error all the same.
+        value = *pos_ - '0';
+        return Fail(ErrorCode::parse_number_failure, pos_);
     }
     if (*pos_ == '.')
         return Fail(ErrorCode::parse_number_failure, pos_);

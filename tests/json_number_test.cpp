@@ -171,11 +171,18 @@ TEST(JsonNumberText, SignedIntegerTexts)
         {"2147483647", 2147483647, ErrorCode::none},
         {"-2147483648", -2147483647 - 1, ErrorCode::none},
         {"2147483647e0", 2147483647, ErrorCode::none},
-        // Digits after a leading zero are an error, but the number they make stays.
+        // A digit after a leading zero is an error; that one digit stays, without the sign.
         {"05", 5, ErrorCode::parse_number_failure},
-        {"007", 7, ErrorCode::parse_number_failure},
-        {"-05", -5, ErrorCode::parse_number_failure},
-        {"02147483648", 0, ErrorCode::parse_number_failure},
+        {"007", 0, ErrorCode::parse_number_failure},
+        {"0007", 0, ErrorCode::parse_number_failure},
+        {"001", 0, ErrorCode::parse_number_failure},
+        {"00", 0, ErrorCode::parse_number_failure},
+        {"020", 2, ErrorCode::parse_number_failure},
+        {"-05", 5, ErrorCode::parse_number_failure},
+        {"-07", 7, ErrorCode::parse_number_failure},
+        {"-00", 0, ErrorCode::parse_number_failure},
+        {"09x", 9, ErrorCode::parse_number_failure},
+        {"02147483648", 2, ErrorCode::parse_number_failure},
         {"3.5", 3, ErrorCode::parse_number_failure},
         {"0.5", 0, ErrorCode::parse_number_failure},
         // The digits before a broken or negative exponent are taken in.

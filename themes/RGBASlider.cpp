@@ -4,8 +4,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// Unscaled.
+constexpr float kBarLength = 340.0f;
+constexpr float kBarHeight = 3.0f;
+constexpr float kKnobRadius = 8.0f;
+constexpr float kGrabRadius = 20.0f;
+
+}  // namespace
+
 RGBASlider::RGBASlider(DrawContext* drawContext, std::string text, float scale)
-    : context(drawContext), bar({340.0f, 3.0f}, scale), label(std::move(text))
+    : context(drawContext), bar({kBarLength, kBarHeight}, scale), label(std::move(text))
 {
 }
 
@@ -24,7 +34,8 @@ void RGBASlider::Draw(const DGL::Color& from, const DGL::Color& to, float value)
     nvgFill(vg);
 
     nvgBeginPath(vg);
-    nvgCircle(vg, x + value * w, y + 1.5f * s, 8.0f * s);
+    const vec2 knob = KnobCentre(value);
+    nvgCircle(vg, knob.x, knob.y, kKnobRadius * s);
     nvgFillColor(vg, theme.faderTrack);
     nvgFill(vg);
 
@@ -34,11 +45,16 @@ void RGBASlider::Draw(const DGL::Color& from, const DGL::Color& to, float value)
 
 bool RGBASlider::KnobHit(float x, float y, float value) const
 {
-    const float s = bar.scale;
-    const float dx = x - (bar.scaledPos.x + value * bar.scaledSize.x);
-    const float dy = y - (bar.scaledPos.y + 1.5f * s);
-    const float radius = 20.0f * s;
+    const vec2 knob = KnobCentre(value);
+    const float dx = x - knob.x;
+    const float dy = y - knob.y;
+    const float radius = kGrabRadius * bar.scale;
     return dx * dx + dy * dy <= radius * radius;
+}
+
+vec2 RGBASlider::KnobCentre(float value) const
+{
+    return {bar.scaledPos.x + value * bar.scaledSize.x, bar.scaledPos.y + kBarHeight / 2.0f * bar.scale};
 }
 
 float RGBASlider::ValueAt(double x) const

@@ -20,6 +20,8 @@ public:
     bool KnobHit(float x, float y, float value) const;
     // The channel value that puts the knob centre under the pointer, within 0..1.
     float ValueAt(double x) const;
+    // Where the knob sits for a value, in window pixels: on the bar's middle line.
+    vec2 KnobCentre(float value) const;
 
     DrawContext* context;
     ScaledRect bar;  // 340 long, 3 high

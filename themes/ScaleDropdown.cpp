@@ -1,12 +1,16 @@
 #include "ScaleDropdown.hpp"
 
 #include "PanelText.hpp"
+#include "PointerEvent.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float kWindowHeight = 530.0f;
+// Unscaled. The entries are measured at the size they are drawn at.
+constexpr float kEntryFontSize = 16.0f;
+constexpr float kEntryGap = 5.0f;  // below each entry's text
+constexpr float kListInset = 5.0f;  // from the press that opened the list to its left edge
 
 }  // namespace
 
@@ -25,7 +29,7 @@ void ScaleDropdown::Measure()
 {
     NVGcontext* vg = context.nvg;
     const float s = box.scale;
-    nvgFontSize(vg, 16.0f * s);
+    nvgFontSize(vg, kEntryFontSize * s);
     nvgFontFace(vg, "beviet-reg");
     listWidth = 0.0f;
     listHeight = 0.0f;
@@ -33,7 +37,7 @@ void ScaleDropdown::Measure()
         float bounds[4];
         listWidth = std::max(listWidth, nvgTextBounds(vg, 0.0f, 0.0f, labels[i], nullptr, bounds));
         labelHeights[i] = bounds[3] - bounds[1];
-        listHeight += labelHeights[i] + 5.0f * s;
+        listHeight += labelHeights[i] + kEntryGap * s;
     }
     measured = true;
 }
@@ -62,24 +66,29 @@ void ScaleDropdown::Draw()
     if (!open)
         return;
     // Only the vertical position is held inside the window; once moved, the list stays there.
-    if (listPos.y + listHeight > kWindowHeight * s)
-        listPos.y = kWindowHeight * s - listHeight;
-    const float left = listPos.x + 5.0f * s;
+    if (listPos.y + listHeight > kEditorHeight * s)
+        listPos.y = kEditorHeight * s - listHeight;
+    const float left = ListLeft();
     nvgBeginPath(vg);
     nvgRect(vg, left, listPos.y, listWidth, listHeight);
     nvgFillColor(vg, theme.hoverBackground);
     nvgFill(vg);
     float entryY = listPos.y;
     for (int i = 0; i < kEntries; ++i) {
-        DrawPanelText(vg, "beviet-reg", 16.0f * s, NVG_ALIGN_CENTER | NVG_ALIGN_TOP, theme.font,
+        DrawPanelText(vg, "beviet-reg", kEntryFontSize * s, NVG_ALIGN_CENTER | NVG_ALIGN_TOP, theme.font,
                       left + listWidth / 2.0f, entryY, labels[i]);
-        entryY += labelHeights[i] + 5.0f * s;
+        entryY += labelHeights[i] + kEntryGap * s;
     }
+}
+
+float ScaleDropdown::ListLeft() const
+{
+    return listPos.x + kListInset * box.scale;
 }
 
 bool ScaleDropdown::InList(float x, float y) const
 {
-    const float left = listPos.x + 5.0f * box.scale;
+    const float left = ListLeft();
     return x >= left && x <= left + listWidth && y >= listPos.y && y <= listPos.y + listHeight;
 }
 
@@ -89,7 +98,7 @@ int ScaleDropdown::EntryAt(float y) const
     const float offset = y - listPos.y;
     float bandEnd = 0.0f;
     for (int i = 0; i < kEntries - 1; ++i) {
-        bandEnd += labelHeights[i] + 5.0f * box.scale;
+        bandEnd += labelHeights[i] + kEntryGap * box.scale;
         if (offset <= bandEnd)
             return i;
     }
@@ -98,10 +107,9 @@ int ScaleDropdown::EntryAt(float y) const
 
 ScaleDropdown::MouseResult ScaleDropdown::OnMouse(const DGL::Widget::MouseEvent& ev)
 {
-    if (disabled || ev.button != 1 || !ev.press)
+    if (disabled || !IsLeftButton(ev) || !ev.press)
         return {};
-    const auto x = static_cast<float>(ev.pos.getX());
-    const auto y = static_cast<float>(ev.pos.getY());
+    const auto [x, y] = PointerPosition(ev.pos);
     if (open && InList(x, y)) {
         open = false;
         selectedIndex = EntryAt(y);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DrawContext.hpp"
+#include "EditorScale.hpp"
 #include "ScaledRect.hpp"
 
 #include <Widget.hpp>
@@ -16,7 +17,8 @@ public:
         bool handled = false;  // the press was used
     };
 
-    static constexpr int kEntries = 8;
+    // One entry for each multiplier of kScaleFactors, in its order.
+    static constexpr int kEntries = static_cast<int>(kScaleFactors.size());
     static constexpr std::array<const char*, kEntries> labels{"50%",  "100%", "125%", "150%",
                                                               "175%", "200%", "250%", "300%"};
 
@@ -37,10 +39,11 @@ public:
     float listWidth = 0.0f;
     float listHeight = 0.0f;
     bool disabled = false;
-    std::int32_t selectedIndex = 1;  // always 0..7
+    std::int32_t selectedIndex = kDefaultScaleIndex;  // always an entry's index
 
 private:
     void Measure();
+    float ListLeft() const;
     bool InList(float x, float y) const;
     int EntryAt(float y) const;
 };

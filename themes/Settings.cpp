@@ -1,5 +1,6 @@
 #include "Settings.hpp"
 
+#include "EditorScale.hpp"
 #include "Json.hpp"
 
 #include <cstdlib>
@@ -7,13 +8,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-
-namespace {
-
-constexpr std::int32_t kDefaultScaleIndex = 1;
-constexpr std::int32_t kLastScaleIndex = 7;
-
-}  // namespace
 
 #ifdef _WIN32
 std::filesystem::path GetConfigBase()
@@ -47,9 +41,7 @@ std::int32_t ScaleIndexFromText(std::string_view text)
 {
     std::int32_t index = kDefaultScaleIndex;
     (void)json::Read(index, text);
-    if (index < 0 || index > kLastScaleIndex)
-        return kDefaultScaleIndex;
-    return index;
+    return IsScaleIndex(index) ? index : kDefaultScaleIndex;
 }
 
 std::optional<std::int32_t> ReadScaleSetting() noexcept
@@ -73,9 +65,9 @@ std::optional<std::int32_t> ReadScaleSetting() noexcept
 void WriteScaleSetting(std::int32_t index) noexcept
 {
     try {
-        std::error_code failed;
-        std::filesystem::create_directories(GetConfigBase(), failed);
-        if (failed)
+        // An empty base folder (Windows: APPDATA set but empty) names no folder to write in;
+        // reading still looks below the working folder.
+        if (GetConfigBase().empty())
             return;
         const std::filesystem::path file = GetConfigFile();
         const std::string text = json::Write(index);

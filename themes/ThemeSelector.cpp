@@ -1,6 +1,8 @@
 #include "ThemeSelector.hpp"
 
 #include "PanelText.hpp"
+#include "PointerEvent.hpp"
+#include "Shadow.hpp"
 
 namespace {
 
@@ -28,18 +30,12 @@ constexpr vec2 kSaveOffset{128.0f, 32.0f};
 constexpr vec2 kLoadOffset{205.0f, 32.0f};
 constexpr vec2 kDropdownOffset{142.0f, 316.0f};
 constexpr vec2 kOpenedAt{50.0f, 120.0f};
+constexpr float kCornerRadius = 6.0f;  // window pixels at every scale
 
 // The toggle, in unscaled window coordinates.
 constexpr vec2 kToggleText{435.0f, 30.0f};
 constexpr vec2 kToggleFrom{400.0f, 20.0f};
 constexpr vec2 kToggleTo{470.0f, 50.0f};
-
-constexpr int kLeftButton = 1;
-
-vec2 PointerOf(const DGL::Widget::MouseEvent& ev)
-{
-    return {static_cast<float>(ev.pos.getX()), static_cast<float>(ev.pos.getY())};
-}
 
 }  // namespace
 
@@ -98,8 +94,8 @@ int ThemeSelector::CellAt(float x, float y) const
 
 ThemeSelector::MouseResult ThemeSelector::OnMouse(const DGL::Widget::MouseEvent& ev)
 {
-    const auto [x, y] = PointerOf(ev);
-    const bool left = ev.button == kLeftButton;
+    const auto [x, y] = PointerPosition(ev.pos);
+    const bool left = IsLeftButton(ev);
     MouseResult result;
 
     if (!open) {
@@ -156,7 +152,8 @@ bool ThemeSelector::OnMotion(const DGL::Widget::MotionEvent& ev)
 {
     if (titleDragging) {
         // The pointer holds the middle of the title strip's top edge.
-        pos = {static_cast<float>(ev.pos.getX()) - kWidth / 2.0f * scale, static_cast<float>(ev.pos.getY())};
+        const vec2 pointer = PointerPosition(ev.pos);
+        pos = {pointer.x - kWidth / 2.0f * scale, pointer.y};
         Relayout();
         return true;
     }
@@ -188,11 +185,8 @@ void ThemeSelector::DrawPanel()
     const float w = kWidth * s;
     const float h = kHeight * s;
 
-    // The shadow's radius, feather and margin are window pixels at every scale.
-    nvgBeginPath(vg);
-    nvgRect(vg, x - 8.0f, y + 4.0f * s - 8.0f, w + 16.0f, h + 16.0f);
-    nvgFillPaint(vg, nvgBoxGradient(vg, x, y + 4.0f * s, w, h, 1.0f, 8.0f, theme.shadow, nvgRGBA(0, 0, 0, 0)));
-    nvgFill(vg);
+    // The shadow's radius is window pixels at every scale.
+    DrawShadow(*context, x, y + kShadowDrop * s, w, h, 1.0f);
 
     const auto fillRounded = [&](vec2 offset, vec2 size, float radius, const DGL::Color& color) {
         nvgBeginPath(vg);
@@ -200,9 +194,9 @@ void ThemeSelector::DrawPanel()
         nvgFillColor(vg, color);
         nvgFill(vg);
     };
-    fillRounded({0.0f, 0.0f}, {kWidth, kHeight}, 6.0f, theme.nodeBackground2);
-    fillRounded({0.0f, 0.0f}, {kWidth, kTitleHeight}, 6.0f, theme.nodeBackground);
-    fillRounded(kCloseSquare, {kCloseSize, kCloseSize}, 6.0f, theme.checkboxOffBg);
+    fillRounded({0.0f, 0.0f}, {kWidth, kHeight}, kCornerRadius, theme.nodeBackground2);
+    fillRounded({0.0f, 0.0f}, {kWidth, kTitleHeight}, kCornerRadius, theme.nodeBackground);
+    fillRounded(kCloseSquare, {kCloseSize, kCloseSize}, kCornerRadius, theme.checkboxOffBg);
     DrawPanelText(vg, "beviet-reg", 20.0f * s, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE, theme.font, x + w / 2.0f,
                   y + kTitleHeight / 2.0f * s, "theme editor");
 

@@ -111,7 +111,7 @@ TEST(ScaleStateText, NamesAnIndexOrTheDefault)
     };
     const Case cases[] = {
         {"3", 3}, {" 2", 2}, {"", 1}, {"x", 1}, {"3x", 3}, {"9", 1}, {"-1", 1}, {"05", 5}, {"1e0", 1}, {"7", 7},
-        {"007", 7}, {"5e", 5}, {"2e-1", 2}, {"30e-1", 1}, {"1e1", 1}, {"3.5", 3},
+        {"007", 0}, {"020", 2}, {"-05", 5}, {"5e", 5}, {"2e-1", 2}, {"30e-1", 1}, {"1e1", 1}, {"3.5", 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleIndexFromText(c.text), c.index) << '"' << c.text << '"';

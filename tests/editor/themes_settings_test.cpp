@@ -119,7 +119,17 @@ TEST_F(SettingsFile, ReadsTheIndexFromTheText)
         {"9", 1},
         {"-1", 1},
         {"99999999999", 1},
-        {"007", 7},  // a read error, but the digits taken in stay
+        // After a leading zero only the next digit stays, without the sign: a read error, but
+        // the value the JSON library leaves.
+        {"05", 5},
+        {"007", 0},
+        {"0007", 0},
+        {"001", 0},
+        {"00", 0},
+        {"020", 2},
+        {"-05", 5},
+        {"-07", 7},
+        {"-00", 0},
         {"5e", 5},
         {"2e-1", 2},
     };

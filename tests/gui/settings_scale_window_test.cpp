@@ -1,0 +1,87 @@
+// The editor's scale from texts with a leading zero, in the user's settings file and in a
+// restored project, seen as the size the X server gives the editor's window.
+#include "ClapHost.hpp"
+#include "EditorSession.hpp"
+#include "KitStream.hpp"
+#include "WindowTestEnvironment.hpp"
+#include "X11Screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+// The system's GL libraries keep allocations in globals of libraries that go away with the
+// module, which a leak check at exit reports.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
+namespace {
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-scale-window-test"));
+
+using WindowSize = std::pair<int, int>;
+
+// After a leading zero the JSON library leaves the one digit that follows, without the sign.
+struct ScaleText {
+    const char* text;
+    WindowSize window;
+};
+constexpr ScaleText kLeadingZeroTexts[] = {
+    {"007", {250, 265}},    // index 0, not 7
+    {"-05", {1000, 1060}},  // index 5, not -5
+    {"020", {625, 662}},    // index 2, not 20
+};
+
+class SettingsScaleWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(instance.Activate(48000.0)); }
+    void TearDown() override { std::filesystem::remove(settingsFile); }
+
+    void WriteSettings(const std::string& text)
+    {
+        std::filesystem::create_directories(settingsFile.parent_path());
+        std::ofstream(settingsFile, std::ios::binary) << text;
+    }
+
+    // Ticks until the editor's window has the size, or the limit has passed; the size it has then.
+    WindowSize SizeReached(EditorSession& editor, WindowSize size)
+    {
+        editor.TickUntil([&] { return screen.Size(editor.EditorWindow()) == size; }, std::chrono::seconds(10));
+        return screen.Size(editor.EditorWindow());
+    }
+
+    ClapModule module{SKORVEL_CLAP_PATH};
+    ClapInstance instance{module, "quillmoth.skorvellite"};
+    X11Screen screen;
+    const std::filesystem::path settingsFile =
+        std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quillmoth" / "skorvel_lite" / "config.json";
+};
+
+TEST_F(SettingsScaleWindowTest, SettingsFileWithALeadingZeroSizesTheEditorByTheDigitAfterIt)
+{
+    for (const ScaleText& c : kLeadingZeroTexts) {
+        WriteSettings(c.text);
+        EditorSession editor(instance, screen);
+        EXPECT_EQ(SizeReached(editor, c.window), c.window) << c.text;
+    }
+}
+
+TEST_F(SettingsScaleWindowTest, RestoredScaleWithALeadingZeroSizesTheOpenEditorByTheDigitAfterIt)
+{
+    EditorSession editor(instance, screen);
+    for (const ScaleText& c : kLeadingZeroTexts) {
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        StateText(texts, "scale") = c.text;
+        ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+        EXPECT_EQ(SizeReached(editor, c.window), c.window) << c.text;
+    }
+}
+
+}  // namespace
