@@ -26,16 +26,18 @@ namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
+constexpr clap_id kIn = 0;
 constexpr clap_id kOut = 1;
+constexpr int kInFaderX = 32;
 constexpr int kOutFaderX = 466;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-stopped-edit-test"));
 
-// The out track runs from y 140 (6 dB) down 324 pixels (-30 dB).
-double OutAt(int y)
+// Both tracks run from y 140 (6 dB) down 324 pixels (the fader's lowest value).
+double FaderValueAt(double lowestDb, int y)
 {
-    return -30.0 + 36.0 * (1.0 - (y - 140.0) / 324.0);
+    return lowestDb + (6.0 - lowestDb) * (1.0 - (y - 140.0) / 324.0);
 }
 
 TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
@@ -50,15 +52,20 @@ TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
     }));
     instance.ProcessSignal(StereoSignal(4800), [] { return 480u; });
 
+    // One fader each: two releases on the same fader within the double-click time would reset it.
     struct Case {
         const char* host;
         void (ClapInstance::*stop)();
+        clap_id param;
+        const char* symbol;
+        int faderX;
+        double lowestDb;
         int fromY;
         int toY;
     };
     const Case cases[] = {
-        {"processing stopped", &ClapInstance::StopProcessing, 300, 200},
-        {"deactivated", &ClapInstance::Deactivate, 200, 380},
+        {"processing stopped", &ClapInstance::StopProcessing, kOut, "_out", kOutFaderX, -30.0, 300, 200},
+        {"deactivated", &ClapInstance::Deactivate, kIn, "_in", kInFaderX, -20.0, 300, 380},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
@@ -66,7 +73,7 @@ TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
         instance.TakeOutputEvents();
         const int requestsBefore = instance.FlushRequests();
 
-        editor.Drag({kOutFaderX, c.fromY}, {kOutFaderX, c.toY});
+        editor.Drag({c.faderX, c.fromY}, {c.faderX, c.toY});
         EXPECT_GT(instance.FlushRequests(), requestsBefore) << "the host was not asked to flush";
 
         instance.Flush(HostEvents());
@@ -76,13 +83,13 @@ TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
         EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
         EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_VALUE, &OutputEvent::type), events.size() - 2);
         for (const OutputEvent& event : events)
-            EXPECT_EQ(event.id, kOut);
-        const double expected = OutAt(c.toY);
+            EXPECT_EQ(event.id, c.param);
+        const double expected = FaderValueAt(c.lowestDb, c.toY);
         EXPECT_NEAR(events[events.size() - 2].value, expected, 1e-4);
 
-        EXPECT_NEAR(instance.ParamValue(kOut), expected, 1e-4);
+        EXPECT_NEAR(instance.ParamValue(c.param), expected, 1e-4);
         KitTexts texts = SplitKitStream(SavedState(instance));
-        EXPECT_NEAR(std::stod(ParamText(texts, "_out")), expected, 1e-4);
+        EXPECT_NEAR(std::stod(ParamText(texts, c.symbol)), expected, 1e-4);
     }
 }
 
