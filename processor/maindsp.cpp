@@ -338,9 +338,10 @@ void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
         ShapeSamples(curveTable, channel + 4 * n, 4 * (frames - n));
 }
 
-// Bad input, or a curve whose table overflows, leaves NaN or inf in a filter memory, and
-// neither an all-pass chain nor the DC filter's feedback ever forgets it. Clearing after each
-// chunk bounds the damage to the rest of that chunk, whatever the host's block size.
+// A non-finite sample, from the host or from a gain that overflows a huge one, leaves NaN or
+// inf in a filter memory, and neither an all-pass chain nor the DC filter's feedback ever
+// forgets it. Clearing after each chunk bounds the damage to the rest of that chunk, whatever
+// the host's block size.
 void SkorvelPlugin::ClearBrokenFilters()
 {
     for (int ch = 0; ch < 2; ++ch) {

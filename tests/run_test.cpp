@@ -145,23 +145,22 @@ TEST(Run, NonFiniteInputStaysInsideTheTableAndRecovers)
         ASSERT_TRUE(std::isfinite(v));
 }
 
-// A curve whose rise overflows the table makes the shaped path NaN; once a sane curve is in
-// force the output must be finite again by the end of the crossfade away from it, DC filter on.
-TEST(Run, AnOverflowingCurveLeavesNoTraceOnceReplaced)
+// A curve whose rise goes far beyond float range, at mix 1 with the clipper off and the DC
+// filter on: every frame stays finite, while it fades in, while it is in force, and while a
+// sane curve replaces it.
+TEST(Run, ACurveOfHugeLevelsKeepsTheShapedPathFinite)
 {
     ProcessorHarness p;
+    p->setParameterValue(kParamClipper, 0.0f);
     p.Exporter().activate();
     ASSERT_TRUE(p->dcFilter);
-    p->PublishUiData(Snapshot(1, {At(-1, -3e38f), At(1, 3e38f)}));
-    const auto broken = p.Run(Sine(512, 0.5f), Sine(512, 0.5f));
-    ASSERT_TRUE(std::isnan(broken.back()));
-
-    p->PublishUiData(Snapshot(2, {At(-1, -1), At(1, 1)}));
-    std::vector<float> right;
-    const auto left = p.Run(Sine(1024, 0.5f), Sine(1024, 0.5f), &right);
-    // The crossfade's source is the broken table, so its frames are lost; none after them.
-    for (size_t n = kCrossfadeFrames; n < left.size(); ++n)
-        ASSERT_TRUE(std::isfinite(left[n]) && std::isfinite(right[n])) << n;
+    for (const CurvePoints& curve : {CurvePoints{At(-1, -3e38f), At(1, 3e38f)}, CurvePoints{At(-1, -1), At(1, 1)}}) {
+        p->PublishUiData(Snapshot(p->pointsVersion + 1, curve));
+        std::vector<float> right;
+        const auto left = p.Run(Sine(1024, 0.5f), Sine(1024, 0.5f), &right);
+        for (size_t n = 0; n < left.size(); ++n)
+            ASSERT_TRUE(std::isfinite(left[n]) && std::isfinite(right[n])) << n;
+    }
 }
 
 // A few bad samples early in a long block must not hold the wet path on entry 0 until the
