@@ -20,6 +20,14 @@ float DbToGain(float db)
     return std::exp(kDbToGain * db);
 }
 
+// The stored values stay as the host set them, but the sound is made from the value held
+// within the declared range: a value far outside, such as +800 dB, would overflow a gain.
+float Audible(ParamIndex index, const std::atomic<float>& value)
+{
+    const ParamSpec& spec = kParamSpecs[index];
+    return std::clamp(value.load(std::memory_order_relaxed), spec.minimum, spec.maximum);
+}
+
 } // namespace
 
 SkorvelPlugin::SkorvelPlugin()
@@ -256,9 +264,8 @@ void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
     if (!active.load(std::memory_order_relaxed))
         return;
 
-    constexpr auto relaxed = std::memory_order_relaxed;
-    const float gains[3] = {DbToGain(inDb.load(relaxed)), DbToGain(outDb.load(relaxed)),
-                            DbToGain(driveDb.load(relaxed))};
+    const float gains[3] = {DbToGain(Audible(kParamIn, inDb)), DbToGain(Audible(kParamOut, outDb)),
+                            DbToGain(Audible(kParamDrive, driveDb))};
     if (frames == 0)
         return;
 
@@ -316,7 +323,7 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     FilterDcStereo(dcPrevIn, dcPrevOut, dcPole, wet[0], wet[1], frames, filterDc);
 
     const bool clip = clipper.load(std::memory_order_relaxed);
-    const float wetShare = mix.load(std::memory_order_relaxed);
+    const float wetShare = Audible(kParamMix, mix);
     for (int ch = 0; ch < 2; ++ch)
         MixToOutput(dry[ch], wet[ch], out[ch] + offset, frames, wetShare, gOut, clip);
     for (int n = 0; n < frames; ++n)

@@ -64,4 +64,44 @@ TEST(ClapExtremeValues, ACurveOfHugeLevelsKeepsTheOutputFinite)
     }
 }
 
+// The processor keeps a value outside the range as the host sent it, and sounds as at the
+// range's nearer end. Both roads a CLAP host sends values by: a block's events and a flush.
+TEST(ClapExtremeValues, LevelsAndMixBeyondTheirRangesSoundAsTheRangesEnds)
+{
+    const ClapModule module{SKORVEL_CLAP_PATH};
+    struct Case {
+        clap_id id;
+        double value;
+        double rangeEnd;
+    };
+    const Case cases[] = {
+        {kIn, 800, 6},      {kIn, -1e30, -20},   {kIn, 1e30, 6},      {kOut, 800, 6},
+        {kOut, -1e30, -30}, {kOut, 1e30, 6},     {kDrive, 800, 20},   {kDrive, -1e30, -20},
+        {kDrive, 1e30, 20}, {kMix, 1e30, 1},     {kMix, -1e30, 0},    {kMix, -800, 0},
+    };
+    const StereoSignal in = Sine(1024, 0.5f);
+    for (const bool flush : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "parameter " << c.id << " at " << c.value
+                                              << (flush ? ", flushed" : ", in a block"));
+            StereoSignal outputs[2];
+            for (const double value : {c.value, c.rangeEnd}) {
+                ClapInstance instance(module, kPluginId);
+                ASSERT_TRUE(instance.Activate(48000.0));
+                // The clipper off and the mix half way, so that no limit hides a difference.
+                std::vector<ParamChange> changes = {{0, kClipper, 0}, {0, kMix, 0.5}, {0, c.id, value}};
+                if (flush) {
+                    instance.Flush(HostEvents(changes));
+                    changes.clear();
+                }
+                outputs[value == c.rangeEnd] = instance.ProcessSignal(in, [] { return 128u; },
+                                                                      BufferLayout::Separate, changes);
+                EXPECT_EQ(instance.ParamValue(c.id), static_cast<double>(static_cast<float>(value)));
+            }
+            ExpectFinite(outputs[0]);
+            EXPECT_TRUE(outputs[0] == outputs[1]);
+        }
+    }
+}
+
 } // namespace
