@@ -37,6 +37,10 @@ SkorvelPlugin::SkorvelPlugin()
     curveTable.fill(0.0f);
     previousCurveTable = curveTable;
     RebuildCurveTable(curveTable, points);
+    // A chunk never holds more frames, whatever the host's block size; sized here, on the
+    // main thread, because the kit may run activate on the audio thread at the first block.
+    wetLeft.reserve(kChunkFrames);
+    wetRight.reserve(kChunkFrames);
     for (auto& sample : scopeBuffer)
         sample.store(0.0f, std::memory_order_relaxed);
     scopeWriteCount.store(0);
@@ -270,10 +274,6 @@ void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
         return;
 
     const DenormalGuard flushDenormals;
-    if (wetLeft.capacity() < kChunkFrames) {
-        wetLeft.reserve(kChunkFrames);
-        wetRight.reserve(kChunkFrames);
-    }
     const float* const in[2] = {inputs[0], inputs[1]};
     float* const out[2] = {outputs[0], outputs[1]};
     for (uint32_t offset = 0; offset < frames; offset += kChunkFrames) {
