@@ -34,6 +34,14 @@ float Level(const CurvePoint& point)
     return std::clamp(point.pos.y, -kLargestLevel, kLargestLevel);
 }
 
+// The bend's midpoint fraction k stays this far inside 0..1, so that ln(k / (1 - k)) stays
+// finite: tension +-1 bends to a = +-2 ln 999.
+constexpr float kSteepestMidpoint = 0.999f;
+// A bend or a tension this close to straight is drawn straight.
+constexpr float kStraightTolerance = 0.000001f;
+// A segment narrower than this is a vertical step.
+constexpr float kNarrowestSegment = 1e-12f;
+
 // What a tension value fixes of its segment's bend, so that a table build evaluates the
 // logarithm and one exponential once per segment instead of once per entry.
 struct Bend {
@@ -45,15 +53,15 @@ struct Bend {
     {
         const float s = std::clamp(tension, -1.0f, 1.0f);
         float k = 0.5f + 0.5f * s;
-        k = std::min(k, 0.999f);
-        k = std::max(k, 1.0f - 0.999f);
+        k = std::min(k, kSteepestMidpoint);
+        k = std::max(k, 1.0f - kSteepestMidpoint);
         a = 0.0f;
         denominator = 1.0f;
-        straight = std::fabs(k - 0.5f) < 0.000001f;
+        straight = std::fabs(k - 0.5f) < kStraightTolerance;
         if (straight)
             return;
         a = 2.0f * std::log(k / (1.0f - k));
-        straight = std::fabs(a) < 0.000001f;
+        straight = std::fabs(a) < kStraightTolerance;
         if (!straight)
             denominator = 1.0f - std::exp(-a);
     }
@@ -68,7 +76,7 @@ struct Segment {
 
     Segment(const CurvePoint& from, const CurvePoint& to)
         : x0(from.pos.x), x1(to.pos.x), y0(Level(from)), rise(Level(to) - Level(from)),
-          width(to.pos.x - from.pos.x), vertical(std::fabs(width) < 1e-12f), bend(from.tension)
+          width(to.pos.x - from.pos.x), vertical(std::fabs(width) < kNarrowestSegment), bend(from.tension)
     {
     }
 

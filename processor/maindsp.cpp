@@ -10,10 +10,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
 constexpr float kDbToGain = 0.115129255f; // ln(10) / 20
+
+// The DC filter's corner: below the audible range, yet quick enough to take away within a
+// fraction of a second the offset that an asymmetric curve adds.
+constexpr double kDcCornerHz = 15.0;
+
+// Each half-band stage's transition band, as a fraction of the rate that stage runs at: 16
+// coefficients then keep the images and aliases about 140 dB down.
+constexpr double kHalfBandTransition = 0.01;
+
+// The crossfade weighs the new table by frame / 255, so that its last frame is the new table
+// alone.
+constexpr float kCrossfadeLastFrame = static_cast<float>(kCrossfadeFrames - 1);
 
 float DbToGain(float db)
 {
@@ -242,8 +255,8 @@ void SkorvelPlugin::TakeNewCurves()
 void SkorvelPlugin::activate()
 {
     active.store(true, std::memory_order_relaxed);
-    dcPole = std::exp(-94.24777960769379 / getSampleRate());
-    halfband::compute_coefs_spec_order_tbw(halfBandCoefs, halfband::kCoefCount, 0.01);
+    dcPole = std::exp(-2.0 * std::numbers::pi * kDcCornerHz / getSampleRate());
+    halfband::compute_coefs_spec_order_tbw(halfBandCoefs, halfband::kCoefCount, kHalfBandTransition);
     for (int ch = 0; ch < 2; ++ch) {
         for (int stage = 0; stage < 2; ++stage) {
             upsamplers[ch][stage].set_coefs(halfBandCoefs);
@@ -301,7 +314,7 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     alignas(16) float dry[2][kChunkFrames];
     alignas(16) float driven[2][kChunkFrames];
     alignas(16) float twice[2][2 * kChunkFrames];
-    alignas(16) float fourTimes[2][4 * kChunkFrames];
+    alignas(16) float fourTimes[2][kOversampling * kChunkFrames];
     for (int ch = 0; ch < 2; ++ch) {
         for (int n = 0; n < frames; ++n) {
             dry[ch][n] = in[ch][offset + n] * gIn;
@@ -333,16 +346,16 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
 }
 
 // The eight samples of a frame share one crossfade weight, and the fade advances per frame.
-void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
+void SkorvelPlugin::Shape(float (&samples)[2][kOversampling * kChunkFrames], int frames)
 {
     int n = 0;
     for (; n < frames && crossfadeCounter < kCrossfadeFrames; ++n, ++crossfadeCounter) {
-        const float w = static_cast<float>(crossfadeCounter) / 255.0f;
+        const float w = static_cast<float>(crossfadeCounter) / kCrossfadeLastFrame;
         for (auto& channel : samples)
-            CrossfadeFour(curveTable, previousCurveTable, w, channel + 4 * n);
+            CrossfadeFour(curveTable, previousCurveTable, w, channel + kOversampling * n);
     }
     for (auto& channel : samples)
-        ShapeSamples(curveTable, channel + 4 * n, 4 * (frames - n));
+        ShapeSamples(curveTable, channel + kOversampling * n, kOversampling * (frames - n));
 }
 
 // A non-finite sample, from the host or from a gain that overflows a huge one, leaves NaN or

@@ -27,6 +27,8 @@ enum StateIndex : std::uint32_t {
 
 inline constexpr std::size_t kScopeBufferSize = 8192;
 inline constexpr std::uint32_t kChunkFrames = 64;
+// Two half-band stages, each doubling the rate.
+inline constexpr int kOversampling = 4;
 inline constexpr std::int32_t kCrossfadeFrames = 256;
 
 class SkorvelPlugin : public DISTRHO::Plugin {
@@ -77,7 +79,7 @@ private:
     void TakeNewCurves();
     void ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset, uint32_t length,
                       const float gains[3]);
-    void Shape(float (&samples)[2][4 * kChunkFrames], int frames);
+    void Shape(float (&samples)[2][kOversampling * kChunkFrames], int frames);
     void ClearBrokenFilters();
 
     // Parameters and the active flag: each written by one thread and read by another,
