@@ -18,7 +18,7 @@ struct Bench {
         p.Exporter().activate();
         Fill(amplitude);
         Block();
-        p->crossfadeCounter = 256;
+        p.Internals().crossfadeCounter = 256;
     }
 
     void Fill(float amplitude)
@@ -52,7 +52,7 @@ void BM_RunCrossfade(benchmark::State& state)
 {
     Bench b(0.8f);
     for (auto _ : state) {
-        b.p->crossfadeCounter = 0;
+        b.p.Internals().crossfadeCounter = 0;
         b.Block();
     }
     state.SetItemsProcessed(state.iterations() * kBlock);

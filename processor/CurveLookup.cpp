@@ -1,17 +1,12 @@
 #include "CurveLookup.hpp"
 
-namespace {
-
-constexpr float kLastIndex = static_cast<float>(kCurveTableSize - 1);
-
-} // namespace
-
-#if defined(__SSE2__)
 #include <emmintrin.h>
 
 #include <cstdint>
 
 namespace {
+
+constexpr float kLastIndex = static_cast<float>(kCurveTableSize - 1);
 
 // Where four samples fall in the table. The lanes keep the scalar order of operations, so the
 // values are the same bits as one sample at a time: p = ((min(s, 1) + 1) / 2) * 2047, entries
@@ -80,35 +75,3 @@ void CrossfadeFour(const CurveTable& to, const CurveTable& from, float w, float*
                                     _mm_mul_ps(source, _mm_set1_ps(1.0f - w)));
     _mm_store_ps(samples, mixed);
 }
-
-#else
-#include <algorithm>
-
-namespace {
-
-float LookUp(const CurveTable& table, float s)
-{
-    if (!(s >= -1.0f))
-        return table[0];
-    const float p = ((std::min(s, 1.0f) + 1.0f) * 0.5f) * kLastIndex;
-    const auto i = static_cast<std::size_t>(p);
-    const std::size_t j = std::min(i + 1, kCurveTableSize - 1);
-    const float f = p - static_cast<float>(i);
-    return table[i] + (table[j] - table[i]) * f;
-}
-
-} // namespace
-
-void ShapeSamples(const CurveTable& table, float* samples, int count)
-{
-    for (int k = 0; k < count; ++k)
-        samples[k] = LookUp(table, samples[k]);
-}
-
-void CrossfadeFour(const CurveTable& to, const CurveTable& from, float w, float* samples)
-{
-    for (int k = 0; k < 4; ++k)
-        samples[k] = LookUp(to, samples[k]) * w + LookUp(from, samples[k]) * (1.0f - w);
-}
-
-#endif

@@ -23,6 +23,25 @@ CurvePoints DefaultCurve()
 
 namespace {
 
+// Curves drawn in the editor keep their levels within -1..+1; larger ones only come from a
+// damaged or hand-made project. Held to 120 dB above full scale, the rise of a segment, the
+// centre removal and the filters after the table all stay far inside float range, so such a
+// curve sounds very loud instead of turning the output into NaN for as long as it is in force.
+constexpr float kLargestLevel = 1.0e6f;
+
+float Level(const CurvePoint& point)
+{
+    return std::clamp(point.pos.y, -kLargestLevel, kLargestLevel);
+}
+
+// The bend's midpoint fraction k stays this far inside 0..1, so that ln(k / (1 - k)) stays
+// finite: tension +-1 bends to a = +-2 ln 999.
+constexpr float kSteepestMidpoint = 0.999f;
+// A bend or a tension this close to straight is drawn straight.
+constexpr float kStraightTolerance = 0.000001f;
+// A segment narrower than this is a vertical step.
+constexpr float kNarrowestSegment = 1e-12f;
+
 // What a tension value fixes of its segment's bend, so that a table build evaluates the
 // logarithm and one exponential once per segment instead of once per entry.
 struct Bend {
@@ -34,15 +53,15 @@ struct Bend {
     {
         const float s = std::clamp(tension, -1.0f, 1.0f);
         float k = 0.5f + 0.5f * s;
-        k = std::min(k, 0.999f);
-        k = std::max(k, 1.0f - 0.999f);
+        k = std::min(k, kSteepestMidpoint);
+        k = std::max(k, 1.0f - kSteepestMidpoint);
         a = 0.0f;
         denominator = 1.0f;
-        straight = std::fabs(k - 0.5f) < 0.000001f;
+        straight = std::fabs(k - 0.5f) < kStraightTolerance;
         if (straight)
             return;
         a = 2.0f * std::log(k / (1.0f - k));
-        straight = std::fabs(a) < 0.000001f;
+        straight = std::fabs(a) < kStraightTolerance;
         if (!straight)
             denominator = 1.0f - std::exp(-a);
     }
@@ -56,8 +75,8 @@ struct Segment {
     Bend bend;
 
     Segment(const CurvePoint& from, const CurvePoint& to)
-        : x0(from.pos.x), x1(to.pos.x), y0(from.pos.y), rise(to.pos.y - from.pos.y),
-          width(to.pos.x - from.pos.x), vertical(std::fabs(width) < 1e-12f), bend(from.tension)
+        : x0(from.pos.x), x1(to.pos.x), y0(Level(from)), rise(Level(to) - Level(from)),
+          width(to.pos.x - from.pos.x), vertical(std::fabs(width) < kNarrowestSegment), bend(from.tension)
     {
     }
 
@@ -97,7 +116,7 @@ void FillAscending(CurveTable& table, const CurvePoints& points)
     const float lastX = points.back().pos.x;
     std::size_t i = 0;
     for (; i < kCurveTableSize && kInputGrid[i] <= firstX; ++i)
-        table[i] = points.front().pos.y;
+        table[i] = Level(points.front());
     for (std::size_t k = 0; k + 1 < points.size() && i < kCurveTableSize; ++k) {
         const Segment segment(points[k], points[k + 1]);
         const float end = std::min(segment.x1, std::nextafter(lastX, -2.0f));
@@ -121,7 +140,7 @@ void FillAscending(CurveTable& table, const CurvePoints& points)
         i = runEnd;
     }
     for (; i < kCurveTableSize; ++i)
-        table[i] = points.back().pos.y;
+        table[i] = Level(points.back());
 }
 
 void FillAnyOrder(CurveTable& table, const CurvePoints& points)
@@ -132,9 +151,9 @@ void FillAnyOrder(CurveTable& table, const CurvePoints& points)
         const float x = kInputGrid[i];
         float y = 0.0f; // only a list out of x order leaves entries no segment covers
         if (x <= first.pos.x) {
-            y = first.pos.y;
+            y = Level(first);
         } else if (x >= last.pos.x) {
-            y = last.pos.y;
+            y = Level(last);
         } else {
             for (std::size_t k = 0; k + 1 < points.size(); ++k) {
                 if (points[k].pos.x <= x && x <= points[k + 1].pos.x) {
@@ -159,7 +178,7 @@ void RebuildCurveTable(CurveTable& table, const CurvePoints& points)
     if (points.empty())
         return;
     if (points.size() == 1) {
-        table.fill(points.front().pos.y);
+        table.fill(Level(points.front()));
         return;
     }
     if (AscendingInX(points))

@@ -22,5 +22,6 @@ constexpr float CurveTableInput(std::size_t i)
     return (2.0f * static_cast<float>(i)) / static_cast<float>(kCurveTableSize - 1) - 1.0f;
 }
 
-// Samples the curve into the table. An empty list leaves the table as it was.
+// Samples the curve into the table. An empty list leaves the table as it was. Levels beyond
+// 1e6 either way count as 1e6, so that any list of finite points gives a finite table.
 void RebuildCurveTable(CurveTable& table, const CurvePoints& points);

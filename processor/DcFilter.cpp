@@ -1,6 +1,5 @@
 #include "DcFilter.hpp"
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
 
 // Lanes: left, right. The two channels' feedback chains run side by side.
@@ -27,26 +26,3 @@ void FilterDcStereo(double prevIn[2], double prevOut[2], double pole, float* lef
     _mm_storeu_pd(prevIn, in);
     _mm_storeu_pd(prevOut, out);
 }
-
-#else
-
-void FilterDcStereo(double prevIn[2], double prevOut[2], double pole, float* left, float* right,
-                    int frames, bool on)
-{
-    float* const channels[2] = {left, right};
-    for (int ch = 0; ch < 2; ++ch) {
-        float* const wet = channels[ch];
-        if (!on) {
-            prevOut[ch] = wet[frames - 1];
-            continue;
-        }
-        for (int n = 0; n < frames; ++n) {
-            const float y = static_cast<float>((wet[n] - prevIn[ch]) + pole * prevOut[ch]);
-            prevIn[ch] = wet[n];
-            prevOut[ch] = y;
-            wet[n] = y;
-        }
-    }
-}
-
-#endif

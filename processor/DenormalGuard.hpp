@@ -3,7 +3,6 @@
 // the price of signal.
 #pragma once
 
-#if defined(__SSE2__) || defined(_M_X64)
 #include <xmmintrin.h>
 
 class DenormalGuard {
@@ -18,6 +17,3 @@ private:
     static constexpr unsigned kDenormalsAreZero = 0x0040;
     unsigned saved;
 };
-#else
-class DenormalGuard {};
-#endif

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "AllPassBranches.hpp"
-
-#if defined(__SSE2__)
 #include "AllPassBranchesSse.hpp"
-#endif
 
 namespace halfband {
 
@@ -56,7 +53,6 @@ private:
     AllPassBranches branches;
 };
 
-#if defined(__SSE2__)
 inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, const float* inLeft,
                            const float* inRight, float* outLeft, float* outRight, int count)
 {
@@ -81,24 +77,5 @@ inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const fl
             outRight[i] = sse::lane<2>(halves);
         });
 }
-#else
-inline void UpsampleStereo(Upsampler2x& left, Upsampler2x& right, const float* inLeft,
-                           const float* inRight, float* outLeft, float* outRight, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        left.process_sample(outLeft[2 * i], outLeft[2 * i + 1], inLeft[i]);
-        right.process_sample(outRight[2 * i], outRight[2 * i + 1], inRight[i]);
-    }
-}
-
-inline void DownsampleStereo(Downsampler2x& left, Downsampler2x& right, const float* inLeft,
-                             const float* inRight, float* outLeft, float* outRight, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        outLeft[i] = left.process_sample(inLeft + 2 * i);
-        outRight[i] = right.process_sample(inRight + 2 * i);
-    }
-}
-#endif
 
 } // namespace halfband

@@ -1,6 +1,5 @@
 #include "WetDryMix.hpp"
 
-#if defined(__SSE2__)
 #include <xmmintrin.h>
 
 namespace {
@@ -33,19 +32,3 @@ void MixToOutput(const float* dry, const float* wet, float* out, int frames, flo
         _mm_store_ss(out + n, Mixed(_mm_load_ss(dry + n), _mm_load_ss(wet + n), dryShare, share,
                                     level, clip));
 }
-
-#else
-#include <algorithm>
-
-void MixToOutput(const float* dry, const float* wet, float* out, int frames, float wetShare,
-                 float gOut, bool clip)
-{
-    for (int n = 0; n < frames; ++n) {
-        float y = (dry[n] * (1.0f - wetShare) + wetShare * wet[n]) * gOut;
-        if (clip)
-            y = std::max(std::min(y, 1.0f), -1.0f);
-        out[n] = y;
-    }
-}
-
-#endif

@@ -10,14 +10,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
 constexpr float kDbToGain = 0.115129255f; // ln(10) / 20
 
+// The DC filter's corner: below the audible range, yet quick enough to take away within a
+// fraction of a second the offset that an asymmetric curve adds.
+constexpr double kDcCornerHz = 15.0;
+
+// Each half-band stage's transition band, as a fraction of the rate that stage runs at: 16
+// coefficients then keep the images and aliases about 140 dB down.
+constexpr double kHalfBandTransition = 0.01;
+
+// The crossfade weighs the new table by frame / 255, so that its last frame is the new table
+// alone.
+constexpr float kCrossfadeLastFrame = static_cast<float>(kCrossfadeFrames - 1);
+
 float DbToGain(float db)
 {
     return std::exp(kDbToGain * db);
+}
+
+// The stored values stay as the host set them, but the sound is made from the value held
+// within the declared range: a value far outside, such as +800 dB, would overflow a gain.
+float Audible(ParamIndex index, const std::atomic<float>& value)
+{
+    const ParamSpec& spec = kParamSpecs[index];
+    return std::clamp(value.load(std::memory_order_relaxed), spec.minimum, spec.maximum);
 }
 
 } // namespace
@@ -29,6 +50,10 @@ SkorvelPlugin::SkorvelPlugin()
     curveTable.fill(0.0f);
     previousCurveTable = curveTable;
     RebuildCurveTable(curveTable, points);
+    // A chunk never holds more frames, whatever the host's block size; sized here, on the
+    // main thread, because the kit may run activate on the audio thread at the first block.
+    wetLeft.reserve(kChunkFrames);
+    wetRight.reserve(kChunkFrames);
     for (auto& sample : scopeBuffer)
         sample.store(0.0f, std::memory_order_relaxed);
     scopeWriteCount.store(0);
@@ -230,8 +255,8 @@ void SkorvelPlugin::TakeNewCurves()
 void SkorvelPlugin::activate()
 {
     active.store(true, std::memory_order_relaxed);
-    dcPole = std::exp(-94.24777960769379 / getSampleRate());
-    halfband::compute_coefs_spec_order_tbw(halfBandCoefs, halfband::kCoefCount, 0.01);
+    dcPole = std::exp(-2.0 * std::numbers::pi * kDcCornerHz / getSampleRate());
+    halfband::compute_coefs_spec_order_tbw(halfBandCoefs, halfband::kCoefCount, kHalfBandTransition);
     for (int ch = 0; ch < 2; ++ch) {
         for (int stage = 0; stage < 2; ++stage) {
             upsamplers[ch][stage].set_coefs(halfBandCoefs);
@@ -256,17 +281,12 @@ void SkorvelPlugin::run(const float** inputs, float** outputs, uint32_t frames)
     if (!active.load(std::memory_order_relaxed))
         return;
 
-    constexpr auto relaxed = std::memory_order_relaxed;
-    const float gains[3] = {DbToGain(inDb.load(relaxed)), DbToGain(outDb.load(relaxed)),
-                            DbToGain(driveDb.load(relaxed))};
+    const float gains[3] = {DbToGain(Audible(kParamIn, inDb)), DbToGain(Audible(kParamOut, outDb)),
+                            DbToGain(Audible(kParamDrive, driveDb))};
     if (frames == 0)
         return;
 
     const DenormalGuard flushDenormals;
-    if (wetLeft.capacity() < kChunkFrames) {
-        wetLeft.reserve(kChunkFrames);
-        wetRight.reserve(kChunkFrames);
-    }
     const float* const in[2] = {inputs[0], inputs[1]};
     float* const out[2] = {outputs[0], outputs[1]};
     for (uint32_t offset = 0; offset < frames; offset += kChunkFrames) {
@@ -294,7 +314,7 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     alignas(16) float dry[2][kChunkFrames];
     alignas(16) float driven[2][kChunkFrames];
     alignas(16) float twice[2][2 * kChunkFrames];
-    alignas(16) float fourTimes[2][4 * kChunkFrames];
+    alignas(16) float fourTimes[2][kOversampling * kChunkFrames];
     for (int ch = 0; ch < 2; ++ch) {
         for (int n = 0; n < frames; ++n) {
             dry[ch][n] = in[ch][offset + n] * gIn;
@@ -316,7 +336,7 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
     FilterDcStereo(dcPrevIn, dcPrevOut, dcPole, wet[0], wet[1], frames, filterDc);
 
     const bool clip = clipper.load(std::memory_order_relaxed);
-    const float wetShare = mix.load(std::memory_order_relaxed);
+    const float wetShare = Audible(kParamMix, mix);
     for (int ch = 0; ch < 2; ++ch)
         MixToOutput(dry[ch], wet[ch], out[ch] + offset, frames, wetShare, gOut, clip);
     for (int n = 0; n < frames; ++n)
@@ -326,21 +346,22 @@ void SkorvelPlugin::ProcessChunk(const float* const in[2], float* const out[2], 
 }
 
 // The eight samples of a frame share one crossfade weight, and the fade advances per frame.
-void SkorvelPlugin::Shape(float (&samples)[2][4 * kChunkFrames], int frames)
+void SkorvelPlugin::Shape(float (&samples)[2][kOversampling * kChunkFrames], int frames)
 {
     int n = 0;
     for (; n < frames && crossfadeCounter < kCrossfadeFrames; ++n, ++crossfadeCounter) {
-        const float w = static_cast<float>(crossfadeCounter) / 255.0f;
+        const float w = static_cast<float>(crossfadeCounter) / kCrossfadeLastFrame;
         for (auto& channel : samples)
-            CrossfadeFour(curveTable, previousCurveTable, w, channel + 4 * n);
+            CrossfadeFour(curveTable, previousCurveTable, w, channel + kOversampling * n);
     }
     for (auto& channel : samples)
-        ShapeSamples(curveTable, channel + 4 * n, 4 * (frames - n));
+        ShapeSamples(curveTable, channel + kOversampling * n, kOversampling * (frames - n));
 }
 
-// Bad input, or a curve whose table overflows, leaves NaN or inf in a filter memory, and
-// neither an all-pass chain nor the DC filter's feedback ever forgets it. Clearing after each
-// chunk bounds the damage to the rest of that chunk, whatever the host's block size.
+// A non-finite sample, from the host or from a gain that overflows a huge one, leaves NaN or
+// inf in a filter memory, and neither an all-pass chain nor the DC filter's feedback ever
+// forgets it. Clearing after each chunk bounds the damage to the rest of that chunk, whatever
+// the host's block size.
 void SkorvelPlugin::ClearBrokenFilters()
 {
     for (int ch = 0; ch < 2; ++ch) {

@@ -27,16 +27,14 @@ enum StateIndex : std::uint32_t {
 
 inline constexpr std::size_t kScopeBufferSize = 8192;
 inline constexpr std::uint32_t kChunkFrames = 64;
+// Two half-band stages, each doubling the rate.
+inline constexpr int kOversampling = 4;
 inline constexpr std::int32_t kCrossfadeFrames = 256;
 
 class SkorvelPlugin : public DISTRHO::Plugin {
 public:
     SkorvelPlugin();
     ~SkorvelPlugin() override;
-
-    // The editor's side of the curve hand-over: publishes a complete, never again changed
-    // copy of its record; the next block takes the newest one. Main thread only.
-    void PublishUiData(std::shared_ptr<const UIData> snapshot);
 
     const char* getLabel() const override { return DISTRHO_PLUGIN_NAME; }
     const char* getMaker() const override { return DISTRHO_PLUGIN_BRAND; }
@@ -60,15 +58,30 @@ public:
     void deactivate() override;
     void run(const float** inputs, float** outputs, uint32_t frames) override;
 
+    // ---- The editor's interface: all that an open editor touches, on the main thread ----
+
+    // The curve hand-over: publishes a complete, never again changed copy of the editor's
+    // record; the next block takes the newest one.
+    void PublishUiData(std::shared_ptr<const UIData> snapshot);
+
+    // The display ring: run writes a chunk's samples, then the count of frames ever written
+    // (release order); the editor reads the count (acquire order), then the newest samples.
+    // scopeLastSeen is the count the editor copied last, touched by the editor alone.
+    std::uint64_t scopeLastSeen = 0;
+    std::array<std::atomic<float>, kScopeBufferSize> scopeBuffer;
+    std::atomic<std::uint64_t> scopeWriteCount{0};
+
 private:
+    // The tests' one way in to what follows.
+    friend struct SkorvelPluginProbe;
+
     PointsState NewestPoints() const;
     void TakeNewCurves();
     void ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset, uint32_t length,
                       const float gains[3]);
-    void Shape(float (&samples)[2][4 * kChunkFrames], int frames);
+    void Shape(float (&samples)[2][kOversampling * kChunkFrames], int frames);
     void ClearBrokenFilters();
 
-public:
     // Parameters and the active flag: each written by one thread and read by another,
     // no ordering among them needed.
     std::atomic<bool> active{false};
@@ -91,6 +104,7 @@ public:
     std::uint64_t pointsVersion = 0;
     std::atomic<bool> stagedPointsReady{false};
 
+    // The hand-over slot and the share of the newest snapshot, both written by PublishUiData.
     std::shared_ptr<const UIData> uiDataKeepAlive;
     std::atomic<const UIData*> pendingUiData{nullptr};
 
@@ -100,16 +114,11 @@ public:
     std::atomic<bool> clipper{true};
     std::atomic<bool> symmetry{true};
 
-    std::uint64_t scopeLastSeen = 0;
-    std::array<std::atomic<float>, kScopeBufferSize> scopeBuffer;
-    std::atomic<std::uint64_t> scopeWriteCount{0};
-
     std::int32_t scaleIndex = 1;
     std::int32_t crossfadeCounter = 0;
     std::vector<float> wetLeft;
     std::vector<float> wetRight;
 
-private:
     mutable std::mutex pointsMutex;
 
     // Snapshots that were replaced in the slot after run took them: each stays alive until

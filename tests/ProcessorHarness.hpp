@@ -1,5 +1,6 @@
 // Drives one processor through the kit's own exporter, as a plug-in format wrapper does,
-// and gives the tests the processor object itself.
+// and gives the tests the processor object itself and, through its one declared friend, the
+// audio thread's internals.
 #pragma once
 
 #include "DistrhoPluginInternal.hpp"
@@ -8,6 +9,39 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SkorvelPluginProbe {
+    explicit SkorvelPluginProbe(SkorvelPlugin& p)
+        : active(p.active), dcFilter(p.dcFilter), dcPole(p.dcPole), halfBandCoefs(p.halfBandCoefs),
+          upsamplers(p.upsamplers), downsamplers(p.downsamplers), points(p.points),
+          stagedPoints(p.stagedPoints), pointsVersion(p.pointsVersion),
+          stagedPointsReady(p.stagedPointsReady), uiDataKeepAlive(p.uiDataKeepAlive),
+          pendingUiData(p.pendingUiData), curveTable(p.curveTable),
+          previousCurveTable(p.previousCurveTable), themeJson(p.themeJson), scaleIndex(p.scaleIndex),
+          crossfadeCounter(p.crossfadeCounter), wetLeft(p.wetLeft), wetRight(p.wetRight)
+    {
+    }
+
+    std::atomic<bool>& active;
+    std::atomic<bool>& dcFilter;
+    double& dcPole;
+    double (&halfBandCoefs)[halfband::kCoefCount];
+    halfband::Upsampler2x (&upsamplers)[2][2];
+    halfband::Downsampler2x (&downsamplers)[2][2];
+    CurvePoints& points;
+    CurvePoints& stagedPoints;
+    std::uint64_t& pointsVersion;
+    std::atomic<bool>& stagedPointsReady;
+    std::shared_ptr<const UIData>& uiDataKeepAlive;
+    std::atomic<const UIData*>& pendingUiData;
+    CurveTable& curveTable;
+    CurveTable& previousCurveTable;
+    std::string& themeJson;
+    std::int32_t& scaleIndex;
+    std::int32_t& crossfadeCounter;
+    std::vector<float>& wetLeft;
+    std::vector<float>& wetRight;
+};
 
 class ProcessorHarness {
 public:
@@ -21,6 +55,7 @@ public:
 
     SkorvelPlugin& operator*() const { return *plugin; }
     SkorvelPlugin* operator->() const { return plugin; }
+    SkorvelPluginProbe Internals() const { return SkorvelPluginProbe(*plugin); }
     DISTRHO::PluginExporter& Exporter() const { return *exporter; }
 
     // One stereo block, separate buffers; returns the output.

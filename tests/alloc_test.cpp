@@ -1,4 +1,4 @@
-// The audio callback must not touch the heap once it is warmed up and no curve arrives.
+// The audio callback must not touch the heap while no curve arrives, from the very first block.
 #include "ProcessorHarness.hpp"
 
 #include <gtest/gtest.h>
@@ -30,17 +30,17 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 
 namespace {
 
-TEST(Allocation, SteadyStateRunAllocatesNothing)
+TEST(Allocation, RunAllocatesNothingFromTheFirstBlock)
 {
     ProcessorHarness p;
     p.Exporter().activate();
-    std::vector<float> in(4096, 0.3f), left(4096), right(4096);
+    std::vector<float> in(8192, 0.3f), left(8192), right(8192);
     const float* ins[2] = {in.data(), in.data()};
     float* outs[2] = {left.data(), right.data()};
-    p->run(ins, outs, 4096); // first use sizes the scratch buffers
 
     gCounting = true;
-    for (uint32_t frames : {1u, 17u, 64u, 150u, 2027u, 4096u, 0u, 333u})
+    // Beyond the kit's buffer size too: a host may send a longer block than it announced.
+    for (uint32_t frames : {4096u, 1u, 17u, 64u, 150u, 2027u, 8192u, 0u, 333u})
         p->run(ins, outs, frames);
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);

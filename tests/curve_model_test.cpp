@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -126,6 +127,28 @@ TEST(CurveModel, UnsortedListStillFillsTheTable)
     EXPECT_NEAR(t[2047], -0.8f, 1e-7f);
     const float x = CurveTableInput(1800);
     EXPECT_NEAR(t[1800], 0.4f - (x + 0.5f) / 1.5f - 0.2f, 1e-6f);
+}
+
+// Finite levels as large as a float holds overflow a segment's rise or the centre removal;
+// a damaged project must still give a table the audio path can use.
+TEST(CurveModel, HugeFiniteLevelsGiveAFiniteTable)
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        CurvePoints points;
+    } cases[] = {
+        {"alternating", {At(-1, -3e38f), At(0, 3e38f), At(1, -3e38f)}},
+        {"bent", {At(-1, -kMax, 0.7f), At(-0.2f, kMax, -1), At(0.4f, -kMax), At(1, kMax)}},
+        {"unsorted", {At(0.5f, kMax), At(-0.5f, -kMax), At(1, kMax)}},
+        {"huge x too", {At(-kMax, -kMax), At(kMax, kMax)}},
+        {"one point", {At(0, -kMax)}},
+    };
+    for (const auto& c : cases) {
+        const CurveTable t = Build(c.points);
+        for (size_t i = 0; i < kCurveTableSize; ++i)
+            ASSERT_TRUE(std::isfinite(t[i]) && std::fabs(t[i]) <= 2e6f) << c.name << ", entry " << i;
+    }
 }
 
 } // namespace

@@ -115,25 +115,25 @@ TEST(Processor, NonFiniteValuesKeepThePreviousOne)
 TEST(Processor, Construction)
 {
     ProcessorHarness p;
-    EXPECT_FALSE(p->active);
-    EXPECT_EQ(p->pointsVersion, 0u);
-    EXPECT_EQ(p->points.size(), 4u);
-    EXPECT_TRUE(p->stagedPoints.empty());
-    EXPECT_FALSE(p->stagedPointsReady);
-    EXPECT_EQ(p->pendingUiData.load(), nullptr);
-    EXPECT_EQ(p->uiDataKeepAlive, nullptr);
+    EXPECT_FALSE(p.Internals().active);
+    EXPECT_EQ(p.Internals().pointsVersion, 0u);
+    EXPECT_EQ(p.Internals().points.size(), 4u);
+    EXPECT_TRUE(p.Internals().stagedPoints.empty());
+    EXPECT_FALSE(p.Internals().stagedPointsReady);
+    EXPECT_EQ(p.Internals().pendingUiData.load(), nullptr);
+    EXPECT_EQ(p.Internals().uiDataKeepAlive, nullptr);
     CurveTable expected{};
     RebuildCurveTable(expected, DefaultCurve());
-    EXPECT_EQ(p->curveTable, expected);
-    for (float v : p->previousCurveTable)
+    EXPECT_EQ(p.Internals().curveTable, expected);
+    for (float v : p.Internals().previousCurveTable)
         ASSERT_EQ(v, 0.0f);
     for (const auto& v : p->scopeBuffer)
         ASSERT_EQ(v.load(), 0.0f);
     EXPECT_EQ(p->scopeWriteCount.load(), 0u);
-    EXPECT_EQ(p->scaleIndex, 1);
-    EXPECT_EQ(p->crossfadeCounter, 0);
-    EXPECT_TRUE(p->themeJson.empty());
-    EXPECT_TRUE(p->wetLeft.empty() && p->wetRight.empty());
+    EXPECT_EQ(p.Internals().scaleIndex, 1);
+    EXPECT_EQ(p.Internals().crossfadeCounter, 0);
+    EXPECT_TRUE(p.Internals().themeJson.empty());
+    EXPECT_TRUE(p.Internals().wetLeft.empty() && p.Internals().wetRight.empty());
 }
 
 TEST(Processor, ActivateSetsTheDcPoleForTheRate)
@@ -141,14 +141,14 @@ TEST(Processor, ActivateSetsTheDcPoleForTheRate)
     for (double rate : {44100.0, 48000.0, 96000.0}) {
         ProcessorHarness p(rate);
         p.Exporter().activate();
-        EXPECT_TRUE(p->active);
-        EXPECT_EQ(p->dcPole, std::exp(-94.24777960769379 / rate)) << rate;
+        EXPECT_TRUE(p.Internals().active);
+        EXPECT_EQ(p.Internals().dcPole, std::exp(-94.24777960769379 / rate)) << rate;
     }
     ProcessorHarness p(48000.0);
     p.Exporter().activate();
-    EXPECT_NEAR(p->dcPole, 0.99804, 1e-5);
+    EXPECT_NEAR(p.Internals().dcPole, 0.99804, 1e-5);
     p.Exporter().deactivate();
-    EXPECT_FALSE(p->active);
+    EXPECT_FALSE(p.Internals().active);
 }
 
 TEST(Processor, ReactivationKeepsTheResamplerMemories)
@@ -174,7 +174,7 @@ TEST(Processor, ReactivationKeepsTheResamplerMemories)
     DISTRHO::d_nextSampleRate = 96000.0;
     b.Exporter().setSampleRate(96000.0);
     b->activate();
-    EXPECT_EQ(b->dcPole, std::exp(-94.24777960769379 / 96000.0));
+    EXPECT_EQ(b.Internals().dcPole, std::exp(-94.24777960769379 / 96000.0));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(Run, NewProcessorFadesInFromSilence)
     Plain p;
     const auto out = p.Run(Constant(300, 0.5f), Constant(300, 0.5f));
     EXPECT_EQ(out[0], 0.0f);
-    EXPECT_EQ(p->crossfadeCounter, 256);
+    EXPECT_EQ(p.Internals().crossfadeCounter, 256);
     // Half way through the fade the output is about half the settled value.
     EXPECT_NEAR(out[128] / out[299], 128.0f / 255.0f, 0.02f);
 }
@@ -65,8 +65,8 @@ TEST(Run, DefaultCurveIsTheResamplerChainAlone)
     halfband::Upsampler2x up[2];
     halfband::Downsampler2x down[2];
     for (int s = 0; s < 2; ++s) {
-        up[s].set_coefs(p->halfBandCoefs);
-        down[s].set_coefs(p->halfBandCoefs);
+        up[s].set_coefs(p.Internals().halfBandCoefs);
+        down[s].set_coefs(p.Internals().halfBandCoefs);
     }
     for (size_t n = 0; n < in.size(); ++n) {
         float a[2], q[4], d[2];
@@ -119,7 +119,7 @@ TEST(Run, OverdrivenConstantsSettleOnTheEndEntries)
         Plain p;
         p->PublishUiData(Snapshot(1, {At(-1, -0.6f), At(1, 0.9f)}));
         const auto out = p.Run(Constant(4000, level), Constant(4000, level));
-        const float expected = level > 0 ? p->curveTable[2047] : p->curveTable[0];
+        const float expected = level > 0 ? p.Internals().curveTable[2047] : p.Internals().curveTable[0];
         EXPECT_NEAR(out.back(), expected, 1e-5f) << level;
     }
 }
@@ -137,31 +137,30 @@ TEST(Run, NonFiniteInputStaysInsideTheTableAndRecovers)
     p.Run(bad, bad); // under the address sanitizer, an index outside the table is caught here
     for (int ch = 0; ch < 2; ++ch)
         for (int stage = 0; stage < 2; ++stage) {
-            EXPECT_TRUE(p->upsamplers[ch][stage].has_finite_state());
-            EXPECT_TRUE(p->downsamplers[ch][stage].has_finite_state());
+            EXPECT_TRUE(p.Internals().upsamplers[ch][stage].has_finite_state());
+            EXPECT_TRUE(p.Internals().downsamplers[ch][stage].has_finite_state());
         }
     const auto out = p.Run(Sine(200, 0.5f), Sine(200, 0.5f));
     for (float v : out)
         ASSERT_TRUE(std::isfinite(v));
 }
 
-// A curve whose rise overflows the table makes the shaped path NaN; once a sane curve is in
-// force the output must be finite again by the end of the crossfade away from it, DC filter on.
-TEST(Run, AnOverflowingCurveLeavesNoTraceOnceReplaced)
+// A curve whose rise goes far beyond float range, at mix 1 with the clipper off and the DC
+// filter on: every frame stays finite, while it fades in, while it is in force, and while a
+// sane curve replaces it.
+TEST(Run, ACurveOfHugeLevelsKeepsTheShapedPathFinite)
 {
     ProcessorHarness p;
+    p->setParameterValue(kParamClipper, 0.0f);
     p.Exporter().activate();
-    ASSERT_TRUE(p->dcFilter);
-    p->PublishUiData(Snapshot(1, {At(-1, -3e38f), At(1, 3e38f)}));
-    const auto broken = p.Run(Sine(512, 0.5f), Sine(512, 0.5f));
-    ASSERT_TRUE(std::isnan(broken.back()));
-
-    p->PublishUiData(Snapshot(2, {At(-1, -1), At(1, 1)}));
-    std::vector<float> right;
-    const auto left = p.Run(Sine(1024, 0.5f), Sine(1024, 0.5f), &right);
-    // The crossfade's source is the broken table, so its frames are lost; none after them.
-    for (size_t n = kCrossfadeFrames; n < left.size(); ++n)
-        ASSERT_TRUE(std::isfinite(left[n]) && std::isfinite(right[n])) << n;
+    ASSERT_TRUE(p.Internals().dcFilter);
+    for (const CurvePoints& curve : {CurvePoints{At(-1, -3e38f), At(1, 3e38f)}, CurvePoints{At(-1, -1), At(1, 1)}}) {
+        p->PublishUiData(Snapshot(p.Internals().pointsVersion + 1, curve));
+        std::vector<float> right;
+        const auto left = p.Run(Sine(1024, 0.5f), Sine(1024, 0.5f), &right);
+        for (size_t n = 0; n < left.size(); ++n)
+            ASSERT_TRUE(std::isfinite(left[n]) && std::isfinite(right[n])) << n;
+    }
 }
 
 // A few bad samples early in a long block must not hold the wet path on entry 0 until the
@@ -214,32 +213,32 @@ TEST(Run, SnapshotsRestartTheCrossfadeAndOnlyNewVersionsAreAnnounced)
 {
     Plain p;
     p.Run(Constant(300, 0.0f), Constant(300, 0.0f));
-    ASSERT_EQ(p->crossfadeCounter, 256);
+    ASSERT_EQ(p.Internals().crossfadeCounter, 256);
 
     struct Case {
         std::uint64_t version;
         CurvePoints points;
         size_t updates;
     };
-    const CurveTable before = p->curveTable;
+    const CurveTable before = p.Internals().curveTable;
     const Case cases[] = {
         {0, {At(-1, -1), At(0.5f, 0.2f), At(1, 1)}, 0}, // same version: a drag in progress
         {7, {At(-1, -1), At(0.5f, 0.3f), At(1, 1)}, 1},  // a finished edit
         {7, {}, 1},                                      // empty: table kept, fade restarted
     };
     for (const Case& c : cases) {
-        const CurveTable lastBuilt = p->curveTable;
+        const CurveTable lastBuilt = p.Internals().curveTable;
         p->PublishUiData(Snapshot(c.version, c.points));
         p.Run(Constant(10, 0.0f), Constant(10, 0.0f));
-        EXPECT_EQ(p->crossfadeCounter, 10);
-        EXPECT_EQ(p->previousCurveTable, lastBuilt);
-        EXPECT_EQ(p->pointsVersion, c.version);
+        EXPECT_EQ(p.Internals().crossfadeCounter, 10);
+        EXPECT_EQ(p.Internals().previousCurveTable, lastBuilt);
+        EXPECT_EQ(p.Internals().pointsVersion, c.version);
         EXPECT_EQ(p.stateUpdates.size(), c.updates);
         CurveTable expected = lastBuilt;
         RebuildCurveTable(expected, c.points);
-        EXPECT_EQ(p->curveTable, expected);
+        EXPECT_EQ(p.Internals().curveTable, expected);
     }
-    EXPECT_NE(p->curveTable, before);
+    EXPECT_NE(p.Internals().curveTable, before);
     ASSERT_EQ(p.stateUpdates.size(), 1u);
     EXPECT_EQ(p.stateUpdates[0].rfind("points={\"version\":7,", 0), 0u) << p.stateUpdates[0];
 }
@@ -262,18 +261,18 @@ TEST(Run, StagedPointsSwitchWithoutAFadeOrJoinTheRunningOne)
     idle.Run(Constant(300, 0.0f), Constant(300, 0.0f));
     idle->setState("points", text.c_str());
     idle.Run(Constant(5, 0.0f), Constant(5, 0.0f));
-    EXPECT_EQ(idle->curveTable, staged);
-    EXPECT_EQ(idle->crossfadeCounter, 256);
+    EXPECT_EQ(idle.Internals().curveTable, staged);
+    EXPECT_EQ(idle.Internals().crossfadeCounter, 256);
     EXPECT_TRUE(idle.stateUpdates.empty());
 
     Plain fading;
     fading.Run(Constant(100, 0.0f), Constant(100, 0.0f));
-    const CurveTable lastBuilt = fading->curveTable;
+    const CurveTable lastBuilt = fading.Internals().curveTable;
     fading->setState("points", text.c_str());
     fading.Run(Constant(5, 0.0f), Constant(5, 0.0f));
-    EXPECT_EQ(fading->curveTable, staged);
-    EXPECT_EQ(fading->previousCurveTable, lastBuilt);
-    EXPECT_EQ(fading->crossfadeCounter, 105);
+    EXPECT_EQ(fading.Internals().curveTable, staged);
+    EXPECT_EQ(fading.Internals().previousCurveTable, lastBuilt);
+    EXPECT_EQ(fading.Internals().crossfadeCounter, 105);
 }
 
 TEST(Run, StagedPointsWinOverASnapshotOfTheSameBlock)
@@ -282,11 +281,11 @@ TEST(Run, StagedPointsWinOverASnapshotOfTheSameBlock)
     p->setState("points", R"({"version":4,"points":[{"pos":{"x":0,"y":0.1}}]})");
     p->PublishUiData(Snapshot(8, {At(0, 0.7f)}));
     p.Run(Constant(5, 0.0f), Constant(5, 0.0f));
-    EXPECT_EQ(p->pointsVersion, 4u);
-    ASSERT_EQ(p->points.size(), 1u);
-    EXPECT_EQ(p->points[0].pos.y, 0.1f);
-    EXPECT_EQ(p->curveTable[0], 0.1f);
-    EXPECT_EQ(p->previousCurveTable[0], 0.7f);
+    EXPECT_EQ(p.Internals().pointsVersion, 4u);
+    ASSERT_EQ(p.Internals().points.size(), 1u);
+    EXPECT_EQ(p.Internals().points[0].pos.y, 0.1f);
+    EXPECT_EQ(p.Internals().curveTable[0], 0.1f);
+    EXPECT_EQ(p.Internals().previousCurveTable[0], 0.7f);
     EXPECT_TRUE(p.stateUpdates.empty());
 }
 
@@ -299,8 +298,8 @@ TEST(Run, InactiveRunTakesCurvesButWritesNothing)
     const float* ins[2] = {in.data(), in.data()};
     float* outs[2] = {left.data(), right.data()};
     p->run(ins, outs, 64);
-    EXPECT_EQ(p->pointsVersion, 2u);
-    EXPECT_EQ(p->curveTable[5], 0.3f);
+    EXPECT_EQ(p.Internals().pointsVersion, 2u);
+    EXPECT_EQ(p.Internals().curveTable[5], 0.3f);
     for (size_t n = 0; n < 64; ++n)
         ASSERT_TRUE(left[n] == 42.0f && right[n] == 42.0f);
     EXPECT_EQ(p->scopeWriteCount.load(), 0u);
@@ -330,7 +329,7 @@ TEST(HandOver, OnlyTheNewestSnapshotReachesRunAndReplacedOnesAreFreed)
     p->PublishUiData(std::move(second));
     EXPECT_TRUE(firstWatch.expired()); // never taken: let go at once
     p.Run(Constant(4, 0.0f), Constant(4, 0.0f));
-    EXPECT_EQ(p->pointsVersion, 2u);
+    EXPECT_EQ(p.Internals().pointsVersion, 2u);
 
     // Taken by run, then replaced: released once run has finished another intake.
     p->PublishUiData(Snapshot(3, {At(0, 0.3f)}));

@@ -87,16 +87,16 @@ TEST(States, PointsAcceptance)
     const std::string five = PointsText(5, {At(-1, 0.2f), At(1, 0.4f)});
 
     p->setState("points", PointsText(0, DefaultCurve()).c_str());
-    EXPECT_FALSE(p->stagedPointsReady) << "the version in force is not taken again";
+    EXPECT_FALSE(p.Internals().stagedPointsReady) << "the version in force is not taken again";
 
     p->setState("points", five.c_str());
-    EXPECT_TRUE(p->stagedPointsReady);
-    EXPECT_EQ(p->pointsVersion, 5u);
+    EXPECT_TRUE(p.Internals().stagedPointsReady);
+    EXPECT_EQ(p.Internals().pointsVersion, 5u);
     EXPECT_EQ(Get(p, "points"), five) << "a waiting set is reported with its version";
-    p->stagedPointsReady = false;
+    p.Internals().stagedPointsReady = false;
     p->setState("points", five.c_str());
-    EXPECT_FALSE(p->stagedPointsReady) << "the same version again changes nothing";
-    p->stagedPointsReady = true;
+    EXPECT_FALSE(p.Internals().stagedPointsReady) << "the same version again changes nothing";
+    p.Internals().stagedPointsReady = true;
     RunBlock(p);
     EXPECT_EQ(Get(p, "points"), five);
 
@@ -109,8 +109,8 @@ TEST(States, PointsAcceptance)
     };
     for (const char* text : refused) {
         p->setState("points", text);
-        EXPECT_FALSE(p->stagedPointsReady) << text;
-        EXPECT_EQ(p->pointsVersion, 5u) << text;
+        EXPECT_FALSE(p.Internals().stagedPointsReady) << text;
+        EXPECT_EQ(p.Internals().pointsVersion, 5u) << text;
     }
 }
 
@@ -119,11 +119,11 @@ TEST(States, AnEmptyListInForceAcceptsAnyVersion)
     ProcessorHarness p;
     p->setState("points", R"({"version":3,"points":[]})");
     RunBlock(p);
-    EXPECT_TRUE(p->points.empty());
+    EXPECT_TRUE(p.Internals().points.empty());
     p->setState("points", PointsText(3, {At(0, 0.5f)}).c_str());
-    EXPECT_TRUE(p->stagedPointsReady);
+    EXPECT_TRUE(p.Internals().stagedPointsReady);
     RunBlock(p);
-    EXPECT_EQ(p->points.size(), 1u);
+    EXPECT_EQ(p.Internals().points.size(), 1u);
 }
 
 TEST(States, UnknownKeysChangeNothing)
@@ -131,7 +131,7 @@ TEST(States, UnknownKeysChangeNothing)
     ProcessorHarness p;
     p->setState("Points", PointsText(9, {}).c_str());
     p->setState("SCALE", "5");
-    EXPECT_FALSE(p->stagedPointsReady);
+    EXPECT_FALSE(p.Internals().stagedPointsReady);
     EXPECT_EQ(Get(p, "scale"), "1");
 }
 

@@ -117,7 +117,7 @@ TEST(Crossfade, WeightsTheNewCurveByFrameOver255)
 
     halfband::Downsampler2x down[2];
     for (auto& stage : down)
-        stage.set_coefs(p->halfBandCoefs);
+        stage.set_coefs(p.Internals().halfBandCoefs);
     auto decimate = [&](float shaped) {
         const float quad[4] = {shaped, shaped, shaped, shaped};
         const float twice[2] = {down[0].process_sample(&quad[0]), down[0].process_sample(&quad[2])};
