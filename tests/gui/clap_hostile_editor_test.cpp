@@ -1,6 +1,7 @@
 // The CLAP editor against what hosts ask of it: no X server at all, a floating window, and a
-// scale set before the editor has its window.
+// scale set before the editor has its window; and the class its window shows the X server.
 #include "ClapHost.hpp"
+#include "EditorSession.hpp"
 #include "X11Screen.hpp"
 #include "XvfbServer.hpp"
 
@@ -191,6 +192,18 @@ TEST_F(ClapHostileEditorTest, EditorHasItsSizeAtTheHostScaleFromTheFirstQuestion
         screen.DestroyWindow(host);
     }
     std::filesystem::remove_all(settings);
+}
+
+// The editor's window carries the kit's own class prefix before the plug-in's name, which
+// window managers and session tools group its windows by.
+TEST_F(ClapHostileEditorTest, EditorWindowClassIsTheKitPrefixAndTheName)
+{
+    const ScopedEnv display("DISPLAY", std::nullopt);
+    XvfbServer server;
+    X11Screen screen;
+    ClapInstance instance(module, kPluginId);
+    const EditorSession editor(instance, screen);
+    EXPECT_EQ(screen.WindowClass(editor.EditorWindow()), "DISTRHO-skorvel lite");
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // window of a private X server, driven by the host run loop's timer) and used through XTest:
 // a curve edit made while no block runs is in the next save, and the host's component handler
 // hears once per edit that the state changed; theme sends are reported too. At a content scale
-// the editor has its size from the first question on.
+// the editor has its size from the first question on, and its window shows the X server the
+// kit's class.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "HostApplication.hpp"
@@ -179,6 +180,7 @@ void OpensAtItsSizeAtTheContentScale(const std::string& path, const ScaleCase& c
     CHECK(editor.ResizeRequests().size() <= 1);
     for (const v3_view_rect& asked : editor.ResizeRequests())
         CHECK_EQ(SizeText(asked), size);
+    CHECK_EQ(screen.WindowClass(editor.Window()), "DISTRHO-skorvel lite");
 }
 
 void EditsReachTheSavedStateAndTheHost(const std::string& path)
