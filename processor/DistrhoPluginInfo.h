@@ -2,7 +2,8 @@
 // use these same values.
 #pragma once
 
-#define DISTRHO_PLUGIN_BRAND "quillmoth"
+// No DISTRHO_PLUGIN_BRAND: the kit would put it in place of its own "DISTRHO" before the name
+// in the editor window's class, "DISTRHO-skorvel lite". The maker is the processor's answer.
 #define DISTRHO_PLUGIN_NAME "skorvel lite"
 #define DISTRHO_PLUGIN_URI "urn:quillmoth:skorvellite"
 #define DISTRHO_PLUGIN_CLAP_ID "quillmoth.skorvellite"

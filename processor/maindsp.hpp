@@ -37,7 +37,7 @@ public:
     ~SkorvelPlugin() override;
 
     const char* getLabel() const override { return DISTRHO_PLUGIN_NAME; }
-    const char* getMaker() const override { return DISTRHO_PLUGIN_BRAND; }
+    const char* getMaker() const override { return "quillmoth"; }
     const char* getLicense() const override { return ""; }
     uint32_t getVersion() const override { return 1; }
     int64_t getUniqueId() const override

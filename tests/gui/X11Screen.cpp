@@ -79,6 +79,19 @@ bool X11Screen::Viewable(XWindow window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+std::string X11Screen::WindowClass(XWindow window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return {};
+    const std::string windowClass = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr)
+        XFree(hint.res_name);
+    if (hint.res_class != nullptr)
+        XFree(hint.res_class);
+    return windowClass;
+}
+
 WindowImage X11Screen::Capture(XWindow window)
 {
     if (!Viewable(window))

@@ -35,6 +35,8 @@ public:
     // Width and height of a window as the server has them.
     std::pair<int, int> Size(XWindow window);
     bool Viewable(XWindow window);
+    // The class of a window's WM_CLASS property, empty when it has none.
+    std::string WindowClass(XWindow window);
     // The window's pixels; it must be viewable.
     WindowImage Capture(XWindow window);
 

@@ -1,6 +1,7 @@
 // The CLAP editor against what hosts ask of it: no X server at all, a floating window, and a
-// scale set before the editor has its window.
+// scale set before the editor has its window; and the class its window shows the X server.
 #include "ClapHost.hpp"
+#include "EditorSession.hpp"
 #include "X11Screen.hpp"
 #include "XvfbServer.hpp"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // The system's GL libraries keep allocations in globals of libraries that go away with the
 // module, which a leak check at exit reports. Address checking stays on under the sanitizer.
@@ -26,6 +28,8 @@ extern "C" int __lsan_is_turned_off()
 namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
+constexpr uint32_t kHeaderColour = 0x212222;
+constexpr uint32_t kPanelColour = 0x1C2224;
 
 // Sets an environment variable (or removes it, for nullopt) for the life of the object.
 class ScopedEnv {
@@ -111,9 +115,11 @@ TEST_F(ClapHostileEditorTest, EditorIsOfferedEmbeddedOnly)
     EXPECT_FALSE(floating);
 }
 
-// A host sizes its window from get_size after set_scale, before the editor has a window; the
-// editor must then neither be nor ask to be another size.
-TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists)
+// A host sizes its window from get_size after set_scale, before the editor has a window, and
+// again once it has one; the editor must answer the size it is going to have from the first
+// question on, be that size on the X server, draw at that scale, and ask the host for a new
+// size at most once.
+TEST_F(ClapHostileEditorTest, EditorHasItsSizeAtTheHostScaleFromTheFirstQuestion)
 {
     const ScopedEnv display("DISPLAY", std::nullopt);
     XvfbServer server;
@@ -124,40 +130,80 @@ TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists
     const ScopedEnv noKitScale("DPF_SCALE_FACTOR", std::nullopt);
     X11Screen screen;
 
-    ClapInstance instance(module, kPluginId);
-    const clap_plugin_gui_t* gui = instance.Gui();
-    const clap_plugin_t* plugin = &instance.Plugin();
-    ASSERT_TRUE(gui->create(plugin, CLAP_WINDOW_API_X11, false));
-    ASSERT_TRUE(gui->set_scale(plugin, 2.0));
-    uint32_t width = 0, height = 0;
-    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
-    EXPECT_EQ(width, 1000u);
-    EXPECT_EQ(height, 1060u);
+    using Size = std::pair<uint32_t, uint32_t>;
+    const struct {
+        double scale;
+        Size size;
+    } cases[] = {{1.0, {500, 530}}, {1.5, {750, 795}}, {2.0, {1000, 1060}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("host scale " + std::to_string(c.scale));
+        const auto [width, height] = c.size;
+        const std::pair<int, int> pixels{static_cast<int>(width), static_cast<int>(height)};
+        ClapInstance instance(module, kPluginId);
+        const clap_plugin_gui_t* gui = instance.Gui();
+        const clap_plugin_t* plugin = &instance.Plugin();
+        const auto answer = [&] {
+            Size size{};
+            EXPECT_TRUE(gui->get_size(plugin, &size.first, &size.second));
+            return size;
+        };
+        ASSERT_TRUE(gui->create(plugin, CLAP_WINDOW_API_X11, false));
+        ASSERT_TRUE(gui->set_scale(plugin, c.scale));
+        EXPECT_EQ(answer(), c.size) << "before the editor has a window";
 
-    const XWindow host = screen.CreateHostWindow(width, height);
-    instance.onResizeRequest = [&](uint32_t w, uint32_t h) { screen.Resize(host, w, h); };
-    clap_window_t window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = host;
-    ASSERT_TRUE(gui->set_parent(plugin, &window));
-    ASSERT_TRUE(gui->show(plugin));
-    for (int tick = 0; tick < 10; ++tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        instance.RunTimers();
-    }
-    if (instance.RequestedWidth() != 0) {
-        EXPECT_EQ(instance.RequestedWidth(), 1000u);
-        EXPECT_EQ(instance.RequestedHeight(), 1060u);
-    }
-    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
-    EXPECT_EQ(width, 1000u);
-    EXPECT_EQ(height, 1060u);
+        const XWindow host = screen.CreateHostWindow(width, height);
+        std::vector<Size> requests;
+        instance.onResizeRequest = [&](uint32_t w, uint32_t h) {
+            requests.emplace_back(w, h);
+            screen.Resize(host, w, h);
+        };
+        clap_window_t window{};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = host;
+        ASSERT_TRUE(gui->set_parent(plugin, &window));
+        EXPECT_EQ(answer(), c.size) << "right after the editor made its window";
+        const XWindow editor = screen.FirstChild(host);
+        ASSERT_NE(editor, 0u);
+        EXPECT_EQ(screen.Size(editor), pixels) << "on the X server, before the first tick";
 
-    gui->hide(plugin);
-    gui->destroy(plugin);
-    instance.onResizeRequest = nullptr;
-    screen.DestroyWindow(host);
+        // Drawn at the scale: the header reaches the right edge, the main panel the bottom.
+        ASSERT_TRUE(gui->show(plugin));
+        const auto drawnAtScale = [&] {
+            if (!screen.Viewable(editor) || screen.Size(editor) != pixels)
+                return false;
+            const WindowImage image = screen.Capture(editor);
+            return image.At(pixels.first - 5, 5) == kHeaderColour
+                && image.At(static_cast<int>(250 * c.scale), static_cast<int>(515 * c.scale)) == kPanelColour;
+        };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!drawnAtScale() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            instance.RunTimers();
+        }
+        EXPECT_TRUE(drawnAtScale());
+        EXPECT_EQ(answer(), c.size) << "once the editor has run its first ticks";
+        EXPECT_LE(requests.size(), 1u);
+        for (const Size& asked : requests)
+            EXPECT_EQ(asked, c.size);
+
+        gui->hide(plugin);
+        gui->destroy(plugin);
+        instance.onResizeRequest = nullptr;
+        screen.DestroyWindow(host);
+    }
     std::filesystem::remove_all(settings);
+}
+
+// The editor's window carries the kit's own class prefix before the plug-in's name, which
+// window managers and session tools group its windows by.
+TEST_F(ClapHostileEditorTest, EditorWindowClassIsTheKitPrefixAndTheName)
+{
+    const ScopedEnv display("DISPLAY", std::nullopt);
+    XvfbServer server;
+    X11Screen screen;
+    ClapInstance instance(module, kPluginId);
+    const EditorSession editor(instance, screen);
+    EXPECT_EQ(screen.WindowClass(editor.EditorWindow()), "DISTRHO-skorvel lite");
 }
 
 } // namespace

@@ -21,9 +21,22 @@
 
 namespace {
 
-// The editor's first tick, which applies the scale and asks the host for the size, comes
-// within a few timer periods; this is only the limit for a slow machine.
+// The editor's first tick, which applies the scale and asks the host for a size when it needs
+// another, comes within a few timer periods; this is only the limit for a slow machine.
 constexpr DWORD kFirstTickLimitMilliseconds = 10000;
+
+// A settings folder of the test's own, so that no settings file changes the editor's scale.
+std::filesystem::path SettingsBase()
+{
+    return std::filesystem::current_path() / "editor-settings";
+}
+
+// The first tick reads the settings file and makes its folder on the way: the sign that the
+// tick, and any resize it asks for, has run.
+bool FirstTickRan()
+{
+    return std::filesystem::exists(SettingsBase() / "quillmoth" / "skorvel_lite");
+}
 
 // The "in" fader's place in editor units: its centre line, top and height.
 constexpr double kInFaderX = 32.0;
@@ -62,6 +75,14 @@ void SetContentScale(v3_plugin_view** view, float factor)
 std::string SizeText(long width, long height)
 {
     return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// What the view answers to get_size.
+std::string ViewSize(v3_plugin_view** view)
+{
+    v3_view_rect rect{};
+    CHECK(v3_cpp_obj(view)->get_size(view, &rect) == V3_OK);
+    return SizeText(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 // Presses the "in" fader at its middle and drags it to three quarters of its travel, with the
@@ -124,23 +145,29 @@ void OpensSizedDraggedAndClosed(Host& host, const ScaleCase& c)
     if (c.factor > 0.0f && !c.toldAfterOpen)
         SetContentScale(view, c.factor);
 
+    // A host sizes its window from get_size before it attaches the view and again after; the
+    // answer is the editor's size from the first question on.
+    const std::string size = SizeText(c.width, c.height);
+    CHECK_EQ(ViewSize(view), size);
     const HostWindow& window = host.window;
+    std::filesystem::remove_all(SettingsBase());
     REQUIRE(v->attached(view, window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
-    REQUIRE(HostWindow::PumpUntil([&frame] { return !frame.Requests().empty(); }, kFirstTickLimitMilliseconds));
-    if (c.toldAfterOpen)
-        SetContentScale(view, c.factor);
-
-    v3_view_rect rect{};
-    CHECK(v->get_size(view, &rect) == V3_OK);
-    CHECK_EQ(SizeText(rect.right - rect.left, rect.bottom - rect.top), SizeText(c.width, c.height));
-    for (const v3_view_rect& asked : frame.Requests())
-        CHECK_EQ(SizeText(asked.right - asked.left, asked.bottom - asked.top), SizeText(c.width, c.height));
-
+    CHECK_EQ(ViewSize(view), size);
     const HWND editor = window.Child();
     REQUIRE(editor != nullptr);
+    const SIZE made = ClientSize(editor);
+    CHECK_EQ(SizeText(made.cx, made.cy), size);
+
+    REQUIRE(HostWindow::PumpUntil(FirstTickRan, kFirstTickLimitMilliseconds));
+    if (c.toldAfterOpen)
+        SetContentScale(view, c.factor);
+    CHECK_EQ(ViewSize(view), size);
+    CHECK(frame.Requests().size() <= 1);
+    for (const v3_view_rect& asked : frame.Requests())
+        CHECK_EQ(SizeText(asked.right - asked.left, asked.bottom - asked.top), size);
     CHECK(IsWindowVisible(editor));
     const SIZE client = ClientSize(editor);
-    CHECK_EQ(SizeText(client.cx, client.cy), SizeText(c.width, c.height));
+    CHECK_EQ(SizeText(client.cx, client.cy), size);
 
     DragInFaderToThreeQuarters(editor, c.factor > 0.0f ? c.factor : 1.0, handler, in);
 
@@ -159,10 +186,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <module binary inside the skorvel.vst3 bundle>\n", argv[0]);
         return 2;
     }
-    // A settings folder of the test's own, so that no settings file changes the editor's scale.
-    const std::filesystem::path settings = std::filesystem::current_path() / "editor-settings";
-    std::filesystem::remove_all(settings);
-    _putenv_s("APPDATA", settings.string().c_str());
+    _putenv_s("APPDATA", SettingsBase().string().c_str());
 
     const ScaleCase scales[] = {
         {"editor opened, sized, dragged and closed at the host's default scale", 0.0f, false, 500, 530},

@@ -1,7 +1,9 @@
 // The Linux VST3 bundle's editor opened the way a host opens it (a view attached to an X11
 // window of a private X server, driven by the host run loop's timer) and used through XTest:
 // a curve edit made while no block runs is in the next save, and the host's component handler
-// hears once per edit that the state changed; theme sends are reported too.
+// hears once per edit that the state changed; theme sends are reported too. At a content scale
+// the editor has its size from the first question on, and its window shows the X server the
+// kit's class.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "HostApplication.hpp"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int32_t kBlockFrames = 480;
 constexpr uint32_t kHeaderColour = 0x212222;
+constexpr uint32_t kPanelColour = 0x1C2224;
 
 std::string SavedStateText(const Vst3Plugin& plugin, const std::string& key)
 {
@@ -56,15 +60,35 @@ bool HasBentSegment(const std::string& points)
     return false;
 }
 
+std::string SizeText(long width, long height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string SizeText(const v3_view_rect& rect)
+{
+    return SizeText(rect.right - rect.left, rect.bottom - rect.top);
+}
+
 // One open editor: the controller's view in a host window, ticked by the run loop's timer.
+// As a host opens it: the content scale first when the host has one (0 = never told), then a
+// host window of the size the view answers, then the view attached to that window.
 class OpenEditor {
 public:
-    OpenEditor(const Vst3Plugin& plugin, X11Screen& screen_) : screen(screen_)
+    OpenEditor(const Vst3Plugin& plugin, X11Screen& screen_, float contentScale = 0.0f) : screen(screen_)
     {
         view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
         REQUIRE(view != nullptr);
         REQUIRE(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
-        host = screen.CreateHostWindow(500, 530);
+        if (contentScale > 0.0f) {
+            v3_plugin_view_content_scale** scale = nullptr;
+            REQUIRE(v3_cpp_obj_query_interface(view, v3_plugin_view_content_scale_iid, &scale) == V3_OK);
+            CHECK(v3_cpp_obj(scale)->set_content_scale_factor(scale, contentScale) == V3_OK);
+            v3_cpp_obj_unref(scale);
+        }
+        sizeBeforeAttached = Size();
+        host = screen.CreateHostWindow(static_cast<unsigned>(sizeBeforeAttached.right),
+                                       static_cast<unsigned>(sizeBeforeAttached.bottom));
         REQUIRE(v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(host), V3_VIEW_PLATFORM_TYPE_X11) == V3_OK);
         editor = screen.FirstChild(host);
         REQUIRE(editor != 0);
@@ -78,20 +102,33 @@ public:
     OpenEditor(const OpenEditor&) = delete;
     OpenEditor& operator=(const OpenEditor&) = delete;
 
+    XWindow Window() const { return editor; }
+    // What the view answers to get_size now, and what it answered before it was attached.
+    v3_view_rect Size() const
+    {
+        v3_view_rect rect{};
+        CHECK(v3_cpp_obj(view)->get_size(view, &rect) == V3_OK);
+        return rect;
+    }
+    const v3_view_rect& SizeBeforeAttached() const { return sizeBeforeAttached; }
+    // Every size the view asked the host for.
+    const std::vector<v3_view_rect>& ResizeRequests() const { return frame.Requests(); }
+
     void Tick()
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         frame.RunTimers();
     }
+    bool TickUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            Tick();
+        return done();
+    }
     bool ShowsHeader()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
-            Tick();
-            if (screen.Viewable(editor) && screen.Capture(editor).At(5, 5) == kHeaderColour)
-                return true;
-        }
-        return false;
+        return TickUntil([this] { return screen.Viewable(editor) && screen.Capture(editor).At(5, 5) == kHeaderColour; });
     }
     void Click(WindowPoint at) { ClickAt(screen, editor, at, [this] { Tick(); }); }
     void Drag(WindowPoint from, WindowPoint to) { DragAcross(screen, editor, from, to, [this] { Tick(); }); }
@@ -100,9 +137,51 @@ private:
     X11Screen& screen;
     PlugFrame frame;
     v3_plugin_view** view = nullptr;
+    v3_view_rect sizeBeforeAttached{};
     XWindow host = 0;
     XWindow editor = 0;
 };
+
+struct ScaleCase {
+    float contentScale;  // 0 = the host never tells one
+    long width, height;  // the editor's size in pixels
+};
+
+// A host sizes its window from get_size before it attaches the view and again after; the
+// view must answer the size the editor is going to have from the first question on, the
+// editor's window must be that size on the X server and drawn at that scale, and the host is
+// asked for a new size at most once.
+void OpensAtItsSizeAtTheContentScale(const std::string& path, const ScaleCase& c)
+{
+    check::Scope scope("content scale " + std::to_string(c.contentScale));
+    Vst3Module module(path);
+    HostApplication application;
+    Vst3Plugin plugin(module, application.Context());
+    X11Screen screen;
+    OpenEditor editor(plugin, screen, c.contentScale);
+    const std::string size = SizeText(c.width, c.height);
+    CHECK_EQ(SizeText(editor.SizeBeforeAttached()), size);
+    CHECK_EQ(SizeText(editor.Size()), size);
+    const auto [width, height] = screen.Size(editor.Window());
+    CHECK_EQ(SizeText(width, height), size);
+
+    // Drawn at the scale: the header reaches the right edge, the main panel the bottom.
+    const double scale = c.contentScale > 0.0f ? c.contentScale : 1.0;
+    const auto drawnAtScale = [&] {
+        const auto [w, h] = screen.Size(editor.Window());
+        if (!screen.Viewable(editor.Window()) || SizeText(w, h) != size)
+            return false;
+        const WindowImage image = screen.Capture(editor.Window());
+        return image.At(w - 5, 5) == kHeaderColour
+            && image.At(static_cast<int>(250 * scale), static_cast<int>(515 * scale)) == kPanelColour;
+    };
+    CHECK(editor.TickUntil(drawnAtScale));
+    CHECK_EQ(SizeText(editor.Size()), size);
+    CHECK(editor.ResizeRequests().size() <= 1);
+    for (const v3_view_rect& asked : editor.ResizeRequests())
+        CHECK_EQ(SizeText(asked), size);
+    CHECK_EQ(screen.WindowClass(editor.Window()), "DISTRHO-skorvel lite");
+}
 
 void EditsReachTheSavedStateAndTheHost(const std::string& path)
 {
@@ -153,7 +232,11 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1];
     const WindowTestSetting setting("skorvel-vst3-editor-test");
-    return check::RunAll({
+    const ScaleCase scales[] = {{0.0f, 500, 530}, {1.0f, 500, 530}, {1.5f, 750, 795}, {2.0f, 1000, 1060}};
+    std::vector<check::Case> cases = {
         {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
-    });
+    };
+    for (const ScaleCase& c : scales)
+        cases.push_back({"opens at its size at the content scale", [&path, &c] { OpensAtItsSizeAtTheContentScale(path, c); }});
+    return check::RunAll(cases);
 }
