@@ -1,12 +1,11 @@
 // The CLAP editor against what hosts ask of it: no X server at all, a floating window, and a
 // scale set before the editor has its window.
 #include "ClapHost.hpp"
+#include "WaitUntil.hpp"
+#include "WindowTestSetting.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +25,7 @@ extern "C" int __lsan_is_turned_off()
 namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
+constexpr uint32_t kHeaderColour = 0x212222;
 
 // Sets an environment variable (or removes it, for nullopt) for the life of the object.
 class ScopedEnv {
@@ -115,13 +115,7 @@ TEST_F(ClapHostileEditorTest, EditorIsOfferedEmbeddedOnly)
 // editor must then neither be nor ask to be another size.
 TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists)
 {
-    const ScopedEnv display("DISPLAY", std::nullopt);
-    XvfbServer server;
-    const std::filesystem::path settings =
-        std::filesystem::temp_directory_path() / ("skorvel-hostile-editor-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings);
-    const ScopedEnv config("XDG_CONFIG_HOME", settings.string());
-    const ScopedEnv noKitScale("DPF_SCALE_FACTOR", std::nullopt);
+    const WindowTestSetting setting("skorvel-hostile-editor-test");
     X11Screen screen;
 
     ClapInstance instance(module, kPluginId);
@@ -141,10 +135,16 @@ TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists
     window.x11 = host;
     ASSERT_TRUE(gui->set_parent(plugin, &window));
     ASSERT_TRUE(gui->show(plugin));
-    for (int tick = 0; tick < 10; ++tick) {
+    // A wrong size would be asked for by the first frame at the latest; at this scale (10, 10)
+    // is in the header.
+    const auto drawn = [&] {
+        const XWindow editor = screen.FirstChild(host);
+        return editor != 0 && screen.Viewable(editor) && screen.Capture(editor).At(10, 10) == kHeaderColour;
+    };
+    ASSERT_TRUE(WaitUntil(drawn, std::chrono::seconds(30), [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         instance.RunTimers();
-    }
+    })) << "the editor drew no frame";
     if (instance.RequestedWidth() != 0) {
         EXPECT_EQ(instance.RequestedWidth(), 1000u);
         EXPECT_EQ(instance.RequestedHeight(), 1060u);
@@ -157,7 +157,6 @@ TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists
     gui->destroy(plugin);
     instance.onResizeRequest = nullptr;
     screen.DestroyWindow(host);
-    std::filesystem::remove_all(settings);
 }
 
 } // namespace
