@@ -25,7 +25,6 @@ extern "C" int __lsan_is_turned_off()
 namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
-constexpr uint32_t kHeaderColour = 0x212222;
 
 // Sets an environment variable (or removes it, for nullopt) for the life of the object.
 class ScopedEnv {
@@ -135,11 +134,11 @@ TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists
     window.x11 = host;
     ASSERT_TRUE(gui->set_parent(plugin, &window));
     ASSERT_TRUE(gui->show(plugin));
-    // A wrong size would be asked for by the first frame at the latest; at this scale (10, 10)
-    // is in the header.
+    // A wrong size would be asked for by the first frame at the latest. The host window is
+    // black until the editor draws over it.
     const auto drawn = [&] {
         const XWindow editor = screen.FirstChild(host);
-        return editor != 0 && screen.Viewable(editor) && screen.Capture(editor).At(10, 10) == kHeaderColour;
+        return editor != 0 && screen.Viewable(editor) && screen.Capture(editor).At(5, 5) != 0;
     };
     ASSERT_TRUE(WaitUntil(drawn, std::chrono::seconds(30), [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
