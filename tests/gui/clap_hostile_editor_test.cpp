@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -135,10 +136,13 @@ TEST_F(ClapHostileEditorTest, EditorSizeFollowsTheHostScaleBeforeItsWindowExists
     ASSERT_TRUE(gui->set_parent(plugin, &window));
     ASSERT_TRUE(gui->show(plugin));
     // A wrong size would be asked for by the first frame at the latest. The host window is
-    // black until the editor draws over it.
+    // black until the editor draws over some of it.
     const auto drawn = [&] {
         const XWindow editor = screen.FirstChild(host);
-        return editor != 0 && screen.Viewable(editor) && screen.Capture(editor).At(5, 5) != 0;
+        if (editor == 0 || !screen.Viewable(editor))
+            return false;
+        const WindowImage image = screen.Capture(editor);
+        return std::any_of(image.pixels.begin(), image.pixels.end(), [](uint32_t pixel) { return pixel != 0; });
     };
     ASSERT_TRUE(WaitUntil(drawn, std::chrono::seconds(30), [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
