@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HeadlessNanoVG.hpp"
+#include "MouseEvents.hpp"
 #include "Shaper.hpp"
 
 #include "CurveModel.hpp"
@@ -34,30 +35,9 @@ struct ShaperFixture {
     // Window position of a curve point.
     vec2 At(float x, float y) const { return shaper.CurveToWindow({x, y}); }
 
-    bool Press(vec2 at, unsigned button = 1)
-    {
-        DGL::Widget::MouseEvent ev;
-        ev.button = button;
-        ev.press = true;
-        ev.pos = DGL::Point<double>(at.x, at.y);
-        return shaper.OnMouse(ev, now);
-    }
-
-    bool Release(vec2 at, unsigned button = 1)
-    {
-        DGL::Widget::MouseEvent ev;
-        ev.button = button;
-        ev.press = false;
-        ev.pos = DGL::Point<double>(at.x, at.y);
-        return shaper.OnMouse(ev, now);
-    }
-
-    bool Move(vec2 at)
-    {
-        DGL::Widget::MotionEvent ev;
-        ev.pos = DGL::Point<double>(at.x, at.y);
-        return shaper.OnMotion(ev);
-    }
+    bool Press(vec2 at, unsigned button = 1) { return shaper.OnMouse(mouse::Press(at.x, at.y, button), now); }
+    bool Release(vec2 at, unsigned button = 1) { return shaper.OnMouse(mouse::Release(at.x, at.y, button), now); }
+    bool Move(vec2 at) { return shaper.OnMotion(mouse::Motion(at.x, at.y)); }
 
     // A click is a press and a release at one place; `gap` nanoseconds pass before it.
     bool Click(vec2 at, std::int64_t gap = 1'000'000'000)

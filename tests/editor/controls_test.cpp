@@ -2,6 +2,7 @@
 // their texts, drawn into a NanoVG context without a GPU.
 #include "Fader.hpp"
 #include "HeadlessNanoVG.hpp"
+#include "MouseEvents.hpp"
 #include "Params.hpp"
 #include "ValueText.hpp"
 
@@ -16,24 +17,8 @@ namespace {
 constexpr std::int64_t kMs = 1'000'000;
 constexpr std::int64_t kStart = 10'000 * kMs;
 
-DGL::Widget::MouseEvent Button(bool press, float x, float y, unsigned button = 1)
-{
-    DGL::Widget::MouseEvent ev;
-    ev.button = button;
-    ev.press = press;
-    ev.pos = DGL::Point<double>(x, y);
-    return ev;
-}
-
-DGL::Widget::MouseEvent Press(float x, float y, unsigned button = 1)
-{
-    return Button(true, x, y, button);
-}
-
-DGL::Widget::MouseEvent Release(float x, float y, unsigned button = 1)
-{
-    return Button(false, x, y, button);
-}
+using mouse::Press;
+using mouse::Release;
 
 void ExpectFlags(const Fader::MouseResult& r, bool handled, bool reset, bool begin, bool end)
 {

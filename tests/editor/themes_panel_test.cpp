@@ -2,6 +2,7 @@
 // NanoVG context without a GPU. Positions are window pixels; at scale 1 the opened panel's
 // origin is (50, 120).
 #include "HeadlessNanoVG.hpp"
+#include "MouseEvents.hpp"
 #include "ThemeSelector.hpp"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,6 @@ namespace {
 constexpr unsigned kLeft = 1;
 constexpr unsigned kRight = 3;
 
-DGL::Widget::MouseEvent Mouse(float x, float y, unsigned button, bool press)
-{
-    DGL::Widget::MouseEvent ev;
-    ev.button = button;
-    ev.press = press;
-    ev.pos = DGL::Point<double>(x, y);
-    return ev;
-}
-
 constexpr ThemeSelector::MouseResult kNothing{};
 constexpr ThemeSelector::MouseResult kConsumed{true, false, false, false};
 
@@ -42,18 +34,13 @@ protected:
 
     ThemeSelector::MouseResult Press(float x, float y, unsigned button = kLeft)
     {
-        return panel.OnMouse(Mouse(x, y, button, true));
+        return panel.OnMouse(mouse::Press(x, y, button));
     }
     ThemeSelector::MouseResult Release(float x, float y, unsigned button = kLeft)
     {
-        return panel.OnMouse(Mouse(x, y, button, false));
+        return panel.OnMouse(mouse::Release(x, y, button));
     }
-    bool Move(float x, float y)
-    {
-        DGL::Widget::MotionEvent ev;
-        ev.pos = DGL::Point<double>(x, y);
-        return panel.OnMotion(ev);
-    }
+    bool Move(float x, float y) { return panel.OnMotion(mouse::Motion(x, y)); }
     void Open()
     {
         const float s = panel.scale;
@@ -99,7 +86,7 @@ TEST_F(Panel, ToggleOpensOnlyOnALeftPress)
     };
     for (const Case& c : cases) {
         ThemeSelector fresh(&context, 1.0f);
-        const auto result = fresh.OnMouse(Mouse(c.x, c.y, c.button, c.press));
+        const auto result = fresh.OnMouse(mouse::Button(c.x, c.y, c.button, c.press));
         EXPECT_EQ(fresh.open, c.opens) << c.x << "," << c.y << " button " << c.button << " press " << c.press;
         EXPECT_EQ(result, c.opens ? kConsumed : kNothing);
     }
@@ -120,7 +107,7 @@ TEST_F(Panel, CloseSquareClosesOnAnyButtonEventAndReopensAtHome)
         ASSERT_EQ(Press(250, 130, kRight), kConsumed);  // title strip: drag it away first
         Move(300, 300);
         Release(0, 0, kRight);
-        EXPECT_EQ(panel.OnMouse(Mouse(300 + 176 + 10, 300 + 3 + 10, button, press)), kConsumed);
+        EXPECT_EQ(panel.OnMouse(mouse::Button(300 + 176 + 10, 300 + 3 + 10, button, press)), kConsumed);
         EXPECT_FALSE(panel.open) << button << " " << press;
         Open();
         EXPECT_EQ(panel.pos.x, 50.0f);

@@ -1,5 +1,7 @@
 #include "EditorSession.hpp"
 
+#include "WaitUntil.hpp"
+
 #include <stdexcept>
 #include <thread>
 
@@ -42,13 +44,7 @@ void EditorSession::Tick()
 
 bool EditorSession::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Tick();
-    }
-    return true;
+    return WaitUntil(done, limit, [this] { Tick(); });
 }
 
 void EditorSession::Click(WindowPoint at)

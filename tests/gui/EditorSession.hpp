@@ -23,8 +23,9 @@ public:
 
     // One host tick: 16 ms, then the timers.
     void Tick();
-    // Ticks until done() holds, at most for the limit; returns done().
-    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Ticks until done() holds, at most for the limit; returns done(). The default limit leaves
+    // room for a first frame drawn in software on a loaded machine.
+    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
     // A left click, and a left drag in a few motion steps, each event followed by a tick.
     void Click(WindowPoint at);

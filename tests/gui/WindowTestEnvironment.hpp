@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,9 @@ public:
     explicit WindowTestEnvironment(std::string testName) : name(std::move(testName)) {}
     void SetUp() override { setting = std::make_unique<WindowTestSetting>(name); }
     void TearDown() override { setting.reset(); }
+
+    // The setting's own folder, while the environment is set up.
+    const std::filesystem::path& Folder() const { return setting->Folder(); }
 
 private:
     std::string name;

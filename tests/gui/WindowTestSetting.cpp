@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 WindowTestSetting::WindowTestSetting(const std::string& testName)
-    : settings(std::filesystem::temp_directory_path() / (testName + "-" + std::to_string(getpid())))
+    : folder(std::filesystem::temp_directory_path() / (testName + "-" + std::to_string(getpid())))
 {
+    const std::filesystem::path settings = folder / "settings";
     std::filesystem::create_directories(settings);
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     unsetenv("DPF_SCALE_FACTOR");
@@ -14,5 +15,5 @@ WindowTestSetting::WindowTestSetting(const std::string& testName)
 
 WindowTestSetting::~WindowTestSetting()
 {
-    std::filesystem::remove_all(settings);
+    std::filesystem::remove_all(folder);
 }

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -36,17 +39,35 @@ XvfbServer::XvfbServer()
     }
     close(ready[1]);
 
-    // Xvfb writes its display number once it accepts connections.
+    // Xvfb writes its display number once it accepts connections. Alone it starts in well under
+    // a second; on a loaded machine it has taken several.
+    constexpr auto kLimit = std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + kLimit;
     std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
-        number.push_back(c);
+    bool complete = false;
+    while (!complete) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd wait{ready[0], POLLIN, 0};
+        const int polled = poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled != 1)
+            break;
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1)
+            break;
+        complete = c == '\n';
+        if (!complete)
+            number.push_back(c);
+    }
     close(ready[0]);
-    if (number.empty() || c != '\n') {
+    if (!complete || number.empty()) {
+        const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        throw std::runtime_error("Xvfb did not start (is it installed? scripts/setup installs it)");
+        throw std::runtime_error(running ? "Xvfb gave no display number within " + std::to_string(kLimit.count()) + " s"
+                                         : "Xvfb ended before it gave a display number (is it installed? "
+                                           "scripts/setup installs it)");
     }
     display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);

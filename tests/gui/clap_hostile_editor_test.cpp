@@ -2,13 +2,13 @@
 // scale set before the editor has its window; and the class its window shows the X server.
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
+#include "WaitUntil.hpp"
+#include "WindowTestSetting.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -121,13 +121,7 @@ TEST_F(ClapHostileEditorTest, EditorIsOfferedEmbeddedOnly)
 // size at most once.
 TEST_F(ClapHostileEditorTest, EditorHasItsSizeAtTheHostScaleFromTheFirstQuestion)
 {
-    const ScopedEnv display("DISPLAY", std::nullopt);
-    XvfbServer server;
-    const std::filesystem::path settings =
-        std::filesystem::temp_directory_path() / ("skorvel-hostile-editor-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings);
-    const ScopedEnv config("XDG_CONFIG_HOME", settings.string());
-    const ScopedEnv noKitScale("DPF_SCALE_FACTOR", std::nullopt);
+    const WindowTestSetting setting("skorvel-hostile-editor-test");
     X11Screen screen;
 
     using Size = std::pair<uint32_t, uint32_t>;
@@ -175,12 +169,10 @@ TEST_F(ClapHostileEditorTest, EditorHasItsSizeAtTheHostScaleFromTheFirstQuestion
             return image.At(pixels.first - 5, 5) == kHeaderColour
                 && image.At(static_cast<int>(250 * c.scale), static_cast<int>(515 * c.scale)) == kPanelColour;
         };
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!drawnAtScale() && std::chrono::steady_clock::now() < end) {
+        EXPECT_TRUE(WaitUntil(drawnAtScale, std::chrono::seconds(30), [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
             instance.RunTimers();
-        }
-        EXPECT_TRUE(drawnAtScale());
+        })) << "the editor was not drawn at its scale";
         EXPECT_EQ(answer(), c.size) << "once the editor has run its first ticks";
         EXPECT_LE(requests.size(), 1u);
         for (const Size& asked : requests)
@@ -191,15 +183,13 @@ TEST_F(ClapHostileEditorTest, EditorHasItsSizeAtTheHostScaleFromTheFirstQuestion
         instance.onResizeRequest = nullptr;
         screen.DestroyWindow(host);
     }
-    std::filesystem::remove_all(settings);
 }
 
 // The editor's window carries the kit's own class prefix before the plug-in's name, which
 // window managers and session tools group its windows by.
 TEST_F(ClapHostileEditorTest, EditorWindowClassIsTheKitPrefixAndTheName)
 {
-    const ScopedEnv display("DISPLAY", std::nullopt);
-    XvfbServer server;
+    const WindowTestSetting setting("skorvel-hostile-editor-test");
     X11Screen screen;
     ClapInstance instance(module, kPluginId);
     const EditorSession editor(instance, screen);

@@ -5,13 +5,17 @@
 set -eu
 home=$(mktemp -d "${TMPDIR:-/tmp}/skorvel-portal-session.XXXXXX")
 # The document portal's mount under the runtime folder goes away only once the portal has
-# noticed that the bus is gone.
+# noticed that the bus is gone; on a loaded machine that has taken seconds.
 cleanup() {
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    rm -rf "$home" 2>/dev/null && return
-    sleep 0.5
+  limit=60
+  end=$(($(date +%s) + limit))
+  until rm -rf "$home" 2>/dev/null; do
+    if [ "$(date +%s)" -ge "$end" ]; then
+      echo "$home still could not be removed after $limit s (the document portal's mount stays?)" >&2
+      return
+    fi
+    sleep 0.2
   done
-  echo "could not remove $home" >&2
 }
 trap cleanup EXIT
 mkdir -m 700 "$home/runtime"

@@ -6,16 +6,16 @@
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
+#include "WaitUntil.hpp"
+#include "WindowTestEnvironment.hpp"
 #include "X11Screen.hpp"
-#include "XvfbServer.hpp"
 
 #include "Json.hpp"
 #include "Theme.hpp"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 // The system's GL libraries keep allocations in globals of libraries that go away with the
@@ -36,6 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// For each step a dialog takes: opening, taking the keyboard focus, closing, and writing or
+// reading its file through the portal. Seconds on a loaded machine, far less on an idle one.
+constexpr auto kDialogLimit = 60s;
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kPanelColour = 0x1C2224;
@@ -76,6 +81,41 @@ std::string ShownDialog(const std::string& title)
     return ids.substr(0, ids.find('\n'));
 }
 
+// The id of the window that has the X server's keyboard focus, empty for none.
+std::string FocusedWindow()
+{
+    const std::string id = Output("xdotool getwindowfocus -f 2>/dev/null");
+    return id.substr(0, id.find('\n'));
+}
+
+// The portal's GTK dialog as it looks here (GTK's default theme); Return answers it only once it
+// shows it would take the answer, and keys typed while it is still building an entry are lost.
+constexpr uint32_t kGtkFocusRing = 0x3584E4;
+
+// The location entry has been drawn with the focus: its ring crosses the top of the dialog.
+bool ShowsFocusedLocationEntry(const WindowImage& dialog)
+{
+    for (int y = 0; y < 45; ++y) {
+        if (dialog.At(dialog.width / 2, y) == kGtkFocusRing)
+            return true;
+    }
+    return false;
+}
+
+// The accept button in the bottom right corner draws its label dark once GTK has found the
+// typed file, and grey before.
+bool ShowsAcceptButtonEnabled(const WindowImage& dialog)
+{
+    for (int y = dialog.height - 40; y < dialog.height - 10; ++y) {
+        for (int x = dialog.width - 80; x < dialog.width - 10; ++x) {
+            const uint32_t p = dialog.At(x, y);
+            if (std::max({p >> 16, (p >> 8) & 0xFF, p & 0xFF}) < 0x60)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The compact text of the default theme with one colour replaced by a theme text's.
 std::string DefaultThemeWith(const std::string& text)
 {
@@ -86,37 +126,34 @@ std::string DefaultThemeWith(const std::string& text)
     return json::Write(ThemeExport(theme));
 }
 
-// One X server, and one private folder that is the working folder too: the kit starts its
-// dialogs there. The settings folder lies inside it, so that no user's settings file changes
-// the editor's scale.
-class DialogEnvironment : public ::testing::Environment {
+// The kit starts its dialogs in the working folder: the test's own folder, beside its
+// settings folder.
+class DialogEnvironment : public WindowTestEnvironment {
 public:
+    DialogEnvironment() : WindowTestEnvironment("skorvel-theme-dialog-test") {}
     void SetUp() override
     {
-        server = std::make_unique<XvfbServer>();
-        folder = fs::temp_directory_path() / ("skorvel-theme-dialog-test-" + std::to_string(getpid()));
-        fs::create_directories(folder / "settings");
-        setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
-        unsetenv("DPF_SCALE_FACTOR");
+        WindowTestEnvironment::SetUp();
         previous = fs::current_path();
-        fs::current_path(folder);
+        fs::current_path(Folder());
     }
     void TearDown() override
     {
         fs::current_path(previous);
-        server.reset();
-        fs::remove_all(folder);
+        WindowTestEnvironment::TearDown();
     }
 
-    static fs::path Folder() { return fs::current_path(); }
-
 private:
-    std::unique_ptr<XvfbServer> server;
-    fs::path folder;
     fs::path previous;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new DialogEnvironment);
+
+// Where the dialogs start.
+fs::path StartFolder()
+{
+    return fs::current_path();
+}
 
 class ThemeFileDialogTest : public ::testing::Test {
 protected:
@@ -152,25 +189,39 @@ protected:
     std::string AwaitDialog(const std::string& title)
     {
         std::string id;
-        editor->TickUntil([&] { return !(id = ShownDialog(title)).empty(); }, 15s);
+        editor->TickUntil([&] { return !(id = ShownDialog(title)).empty(); }, kDialogLimit);
         return id;
     }
 
-    // Keys for a dialog: it gets the keyboard focus, then each xdotool key or type command
-    // in turn, with a pause for the dialog to follow.
+    bool AwaitDialogClosed(const std::string& title)
+    {
+        return editor->TickUntil([&] { return ShownDialog(title).empty(); }, kDialogLimit);
+    }
+
+    // Keys for a dialog, once the X server gives it the keyboard focus: the server then hands
+    // each key to it in order, however slowly the dialog reads them. Each entry is an xdotool
+    // key or type command.
     void SendKeys(const std::string& window, std::initializer_list<std::string> commands)
     {
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
-        std::this_thread::sleep_for(300ms);
-        for (const std::string& command : commands) {
+        ASSERT_TRUE(editor->TickUntil([&] { return FocusedWindow() == window; }, kDialogLimit))
+            << "the dialog " << window << " did not get the keyboard focus within " << kDialogLimit.count() << " s";
+        for (const std::string& command : commands)
             ASSERT_EQ(std::system(("xdotool " + command).c_str()), 0) << command;
-            std::this_thread::sleep_for(300ms);
-        }
     }
 
-    bool AwaitFile(const fs::path& path, const std::string& text)
+    bool AwaitDialogShows(const std::string& window, bool (*look)(const WindowImage&))
     {
-        return editor->TickUntil([&] { return fs::exists(path) && ReadFile(path) == text; }, 10s);
+        const XWindow id = std::stoul(window);
+        return editor->TickUntil([&] { return screen.Viewable(id) && look(screen.Capture(id)); }, kDialogLimit);
+    }
+
+    ::testing::AssertionResult AwaitFile(const fs::path& path, const std::string& text)
+    {
+        if (editor->TickUntil([&] { return fs::exists(path) && ReadFile(path) == text; }, kDialogLimit))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << path << (fs::exists(path) ? " holds another text" : " is missing")
+                                             << " after " << kDialogLimit.count() << " s";
     }
 
     ClapModule module{SKORVEL_CLAP_PATH};
@@ -209,15 +260,17 @@ TEST_F(PortalFileDialog, FirstSaveClickProposesThemeJsonAndATypedPathGetsTheThem
     editor->Click(kSaveButton);
     const std::string first = AwaitDialog("Save Theme");
     ASSERT_FALSE(first.empty()) << "the first click opened no portal dialog";
-    SendKeys(first, {"key Return"});
-    EXPECT_TRUE(AwaitFile(DialogEnvironment::Folder() / "theme.json", expected));
+    ASSERT_NO_FATAL_FAILURE(SendKeys(first, {"key Return"}));
+    EXPECT_TRUE(AwaitFile(StartFolder() / "theme.json", expected));
+    // Else the next click could find this dialog still shown and answer it.
+    ASSERT_TRUE(AwaitDialogClosed("Save Theme")) << "the answered dialog stays open";
 
-    const fs::path typed = DialogEnvironment::Folder() / "typed" / "mine";
+    const fs::path typed = StartFolder() / "typed" / "mine";
     fs::create_directories(typed.parent_path());
     editor->Click(kSaveButton);
     const std::string second = AwaitDialog("Save Theme");
-    ASSERT_FALSE(second.empty());
-    SendKeys(second, {"key ctrl+a", "type --delay 20 '" + typed.string() + "'", "key Return"});
+    ASSERT_FALSE(second.empty()) << "the second click opened no dialog";
+    ASSERT_NO_FATAL_FAILURE(SendKeys(second, {"key ctrl+a", "type --delay 20 '" + typed.string() + "'", "key Return"}));
     EXPECT_TRUE(AwaitFile(typed, expected)) << "a name without an extension is saved as typed";
 }
 
@@ -226,38 +279,42 @@ TEST_F(PortalFileDialog, SecondClickReplacesTheOpenDialogAndClosingTheEditorClos
 {
     editor->Click(kLoadButton);
     const std::string first = AwaitDialog("Load Theme");
-    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(first.empty()) << "the load click opened no dialog";
     // Without a window manager the dialog opens over the editor; the click must reach the editor.
     ASSERT_EQ(std::system(("xdotool windowmove --sync " + first + " 600 600").c_str()), 0);
     editor->Click(kSaveButton);
-    ASSERT_FALSE(AwaitDialog("Save Theme").empty());
-    EXPECT_TRUE(editor->TickUntil([] { return ShownDialog("Load Theme").empty(); }, 10s));
+    ASSERT_FALSE(AwaitDialog("Save Theme").empty()) << "the save click opened no dialog";
+    EXPECT_TRUE(AwaitDialogClosed("Load Theme")) << "the replaced dialog stays open";
 
     editor.reset();
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!ShownDialog("Save Theme").empty() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(ShownDialog("Save Theme").empty());
+    EXPECT_TRUE(WaitUntil([] { return ShownDialog("Save Theme").empty(); }, kDialogLimit,
+                          [] { std::this_thread::sleep_for(50ms); }))
+        << "the dialog stays open after the editor closed";
 }
 
 TEST_F(PortalFileDialog, LoadedThemeShowsAndIsSentAsItsText)
 {
-    const fs::path file = DialogEnvironment::Folder() / "green theme.json";
+    const fs::path file = StartFolder() / "green theme.json";
     const std::string text = "{ \"subBackground\" : { \"g\": 1, \"r\": 0, \"b\": 0, \"a\": 1 } }\n";
     WriteFile(file, text);
 
     editor->Click(kLoadButton);
     const std::string dialog = AwaitDialog("Load Theme");
-    ASSERT_FALSE(dialog.empty());
+    ASSERT_FALSE(dialog.empty()) << "the load click opened no portal dialog";
     // The location entry takes a whole path.
-    SendKeys(dialog, {"key ctrl+l", "type --delay 20 '" + file.string() + "'", "key Return"});
-    EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key ctrl+l"}));
+    ASSERT_TRUE(AwaitDialogShows(dialog, ShowsFocusedLocationEntry)) << "the location entry did not show";
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"type --delay 20 '" + file.string() + "'"}));
+    ASSERT_TRUE(AwaitDialogShows(dialog, ShowsAcceptButtonEnabled))
+        << "the dialog did not take the typed path: its Open button stays disabled";
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key Return"}));
+    EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, kDialogLimit));
     EXPECT_EQ(SavedThemeState(), text);
 }
 
 TEST_F(X11FileDialog, LoadedThemeShowsAndIsSentAsItsText)
 {
-    const fs::path file = DialogEnvironment::Folder() / "green.json";
+    const fs::path file = StartFolder() / "green.json";
     const std::string text = R"({"subBackground":{"r":0,"g":1,"b":0,"a":1}})";
     WriteFile(file, text);
 
@@ -265,8 +322,8 @@ TEST_F(X11FileDialog, LoadedThemeShowsAndIsSentAsItsText)
     const std::string dialog = AwaitDialog("Load Theme");
     ASSERT_FALSE(dialog.empty()) << "the kit's X11 dialog did not open";
     // The dialog lists the start folder; a letter selects the entry it starts.
-    SendKeys(dialog, {"key g", "key Return"});
-    EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key g", "key Return"}));
+    EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, kDialogLimit));
     EXPECT_EQ(SavedThemeState(), text);
 }
 

@@ -15,12 +15,17 @@ numberFile="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x1280x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
 server=$!
 trap '"$wineserver" -k 2>/dev/null || true; kill "$server" 2>/dev/null; rm -f "$numberFile"' EXIT
-# Xvfb writes its display number once it accepts connections.
-tries=0
+# Xvfb writes its display number once it accepts connections. Alone it starts in well under a
+# second; on a loaded machine it has taken several.
+limit=60
+end=$(($(date +%s) + limit))
 until grep -q . "$numberFile"; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$server" 2>/dev/null; then
-    echo "Xvfb did not start (scripts/setup installs it)" >&2
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "Xvfb ended before it gave a display number (scripts/setup installs it)" >&2
+    exit 1
+  fi
+  if [ "$(date +%s)" -ge "$end" ]; then
+    echo "Xvfb gave no display number within $limit s" >&2
     exit 1
   fi
   sleep 0.1
