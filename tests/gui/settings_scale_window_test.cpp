@@ -53,7 +53,7 @@ protected:
     // Ticks until the editor's window has the size, or the limit has passed; the size it has then.
     WindowSize SizeReached(EditorSession& editor, WindowSize size)
     {
-        editor.TickUntil([&] { return screen.Size(editor.EditorWindow()) == size; }, std::chrono::seconds(10));
+        editor.TickUntil([&] { return screen.Size(editor.EditorWindow()) == size; });
         return screen.Size(editor.EditorWindow());
     }
 

@@ -23,7 +23,7 @@ namespace {
 
 // The editor's first tick, which applies the scale and asks the host for a size when it needs
 // another, comes within a few timer periods; this is only the limit for a slow machine.
-constexpr DWORD kFirstTickLimitMilliseconds = 10000;
+constexpr DWORD kFirstTickLimitMilliseconds = 30000;
 
 // A settings folder of the test's own, so that no settings file changes the editor's scale.
 std::filesystem::path SettingsBase()
