@@ -18,13 +18,6 @@
 #include <limits>
 #include <memory>
 
-// The system's GL libraries keep allocations in globals of libraries that go away with the
-// module, which a leak check at exit reports.
-extern "C" int __lsan_is_turned_off()
-{
-    return 1;
-}
-
 namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";

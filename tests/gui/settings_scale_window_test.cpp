@@ -14,13 +14,6 @@
 #include <string>
 #include <utility>
 
-// The system's GL libraries keep allocations in globals of libraries that go away with the
-// module, which a leak check at exit reports.
-extern "C" int __lsan_is_turned_off()
-{
-    return 1;
-}
-
 namespace {
 
 const auto* const environment =

@@ -11,13 +11,6 @@
 
 #include <string>
 
-// The system's GL libraries keep allocations in globals of libraries that go away with the
-// module, which a leak check at exit reports.
-extern "C" int __lsan_is_turned_off()
-{
-    return 1;
-}
-
 namespace {
 
 constexpr uint32_t kPanelColour = 0x1C2224;  // the default "subBackground"
