@@ -67,9 +67,10 @@ if(NOT _old_stamp STREQUAL _stamp)
   file(GLOB_RECURSE _kit_files "${SKORVEL_DPF_DIR}/*")
   file(TOUCH_NOCREATE ${_kit_files})
   foreach(_patch IN LISTS SKORVEL_DPF_PATCHES)
-    # No backup files: a hunk that lands a few lines off would leave one in the copy.
-    execute_process(COMMAND "${SKORVEL_PATCH_TOOL}" -p1 --batch --forward --silent --no-backup-if-mismatch
-        -i "${_patch}"
+    # Every context line must match: a hunk that fits only loosely may land in the wrong place
+    # after a kit upgrade. No backup files: a hunk that lands a few lines off would leave one.
+    execute_process(COMMAND "${SKORVEL_PATCH_TOOL}" -p1 --batch --forward --silent --fuzz=0
+        --no-backup-if-mismatch -i "${_patch}"
       WORKING_DIRECTORY "${SKORVEL_DPF_DIR}" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     if(NOT _rc EQUAL 0)
       message(FATAL_ERROR "DPF patch ${_patch} did not apply to the kit copy in ${SKORVEL_DPF_DIR} "
