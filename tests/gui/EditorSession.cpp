@@ -56,3 +56,8 @@ void EditorSession::Drag(WindowPoint from, WindowPoint to)
 {
     DragAcross(screen, editor, from, to, [this] { Tick(); });
 }
+
+void EditorSession::PressAndMove(WindowPoint from, WindowPoint to)
+{
+    ::PressAndMove(screen, editor, from, to, [this] { Tick(); });
+}

@@ -30,6 +30,8 @@ public:
     // A left click, and a left drag in a few motion steps, each event followed by a tick.
     void Click(WindowPoint at);
     void Drag(WindowPoint from, WindowPoint to);
+    // A left drag that the user has not released yet.
+    void PressAndMove(WindowPoint from, WindowPoint to);
 
 private:
     ClapInstance& instance;

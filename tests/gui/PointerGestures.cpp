@@ -10,8 +10,8 @@ void ClickAt(X11Screen& screen, XWindow window, WindowPoint at, const std::funct
     tick();
 }
 
-void DragAcross(X11Screen& screen, XWindow window, WindowPoint from, WindowPoint to,
-                const std::function<void()>& tick)
+void PressAndMove(X11Screen& screen, XWindow window, WindowPoint from, WindowPoint to,
+                  const std::function<void()>& tick)
 {
     constexpr int kSteps = 4;
     screen.MoveTo(window, from.x, from.y);
@@ -22,6 +22,12 @@ void DragAcross(X11Screen& screen, XWindow window, WindowPoint from, WindowPoint
         screen.MoveTo(window, from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps);
         tick();
     }
+}
+
+void DragAcross(X11Screen& screen, XWindow window, WindowPoint from, WindowPoint to,
+                const std::function<void()>& tick)
+{
+    PressAndMove(screen, window, from, to, tick);
     screen.Button(1, false);
     tick();
 }

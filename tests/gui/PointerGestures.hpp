@@ -12,6 +12,8 @@ struct WindowPoint {
 };
 
 void ClickAt(X11Screen& screen, XWindow window, WindowPoint at, const std::function<void()>& tick);
-// The motion goes in a few steps, as a hand's would.
+// The motion goes in a few steps, as a hand's would. PressAndMove leaves the button held.
+void PressAndMove(X11Screen& screen, XWindow window, WindowPoint from, WindowPoint to,
+                  const std::function<void()>& tick);
 void DragAcross(X11Screen& screen, XWindow window, WindowPoint from, WindowPoint to,
                 const std::function<void()>& tick);

@@ -1,7 +1,9 @@
 // Faders dragged in the real editor window while the host runs no audio blocks, as a host with
-// its transport stopped (or the plug-in deactivated) does: the host is asked to flush, the
-// flush brings it the whole gesture, and the plug-in's value and its saved state hold the new
-// value before any block runs.
+// its transport stopped (or the plug-in deactivated) does. A host that flushes when asked gets
+// the whole gesture from the flush; one that answers the request only when playback starts, as
+// Qtractor does, still finds the new value in the plug-in, in a save and in a reopened editor,
+// has its project marked changed, and gets the gesture once when it flushes or processes again.
+// An editor closed in the middle of a drag ends the gesture it opened.
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kHeaderColour = 0x212222;
+constexpr uint32_t kKnobColour = 0x6BFF81;
 constexpr clap_id kIn = 0;
 constexpr clap_id kOut = 1;
 constexpr int kInFaderX = 32;
@@ -31,6 +34,39 @@ const auto* const environment =
 double FaderValueAt(double lowestDb, int y)
 {
     return lowestDb + (6.0 - lowestDb) * (1.0 - (y - 140.0) / 324.0);
+}
+
+bool Drawn(X11Screen& screen, const EditorSession& editor)
+{
+    return screen.Viewable(editor.EditorWindow()) && screen.Capture(editor.EditorWindow()).At(5, 5) == kHeaderColour;
+}
+
+// An instance that has run a few blocks, with its editor open and drawn.
+struct OpenEditor {
+    ClapModule module{SKORVEL_CLAP_PATH};
+    ClapInstance instance{module, kPluginId};
+    std::unique_ptr<EditorSession> editor;
+
+    explicit OpenEditor(X11Screen& screen)
+    {
+        EXPECT_TRUE(instance.Activate(48000.0));
+        editor = std::make_unique<EditorSession>(instance, screen);
+        EXPECT_TRUE(editor->TickUntil([&] { return Drawn(screen, *editor); }));
+        instance.ProcessSignal(StereoSignal(4800), [] { return 480u; });
+        instance.TakeOutputEvents();
+    }
+};
+
+// The editor's gesture for one parameter, as the host heard it: begin, values, end.
+void ExpectOneGesture(const std::vector<OutputEvent>& events, clap_id param, double lastValue)
+{
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
+    EXPECT_EQ(std::ranges::count(events, CLAP_EVENT_PARAM_VALUE, &OutputEvent::type), events.size() - 2);
+    for (const OutputEvent& event : events)
+        EXPECT_EQ(event.id, param);
+    EXPECT_NEAR(events[events.size() - 2].value, lastValue, 1e-4);
 }
 
 TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
@@ -84,6 +120,79 @@ TEST(ClapStoppedEdit, FaderDragReachesPluginAndHostThroughAFlush)
         KitTexts texts = SplitKitStream(SavedState(instance));
         EXPECT_NEAR(std::stod(ParamText(texts, c.symbol)), expected, 1e-4);
     }
+}
+
+// A host whose transport is stopped and that answers a flush request only when playback starts
+// again: until then it calls neither params.flush nor process.
+TEST(ClapStoppedEdit, FaderDragHoldsWhileTheHostNeitherFlushesNorProcesses)
+{
+    X11Screen screen;
+    struct Case {
+        const char* host;
+        void (ClapInstance::*stop)();  // null: the host keeps processing, only no block comes yet
+        bool thenFlush;                // else a block
+    };
+    const Case cases[] = {
+        {"processing stopped, later a block", &ClapInstance::StopProcessing, false},
+        {"deactivated, later a flush", &ClapInstance::Deactivate, true},
+        {"processing, later a block", nullptr, false},
+    };
+    // The knob's centre shows the value; 0 dB, where it starts, is at y 194.
+    constexpr int kToY = 380;
+    const double expected = FaderValueAt(-30.0, kToY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        OpenEditor open(screen);
+        ClapInstance& instance = open.instance;
+        if (c.stop != nullptr)
+            (instance.*c.stop)();
+        const int marksBefore = instance.DirtyMarks();
+
+        open.editor->Drag({kOutFaderX, 300}, {kOutFaderX, kToY});
+        EXPECT_TRUE(instance.TakeOutputEvents().empty());
+        EXPECT_NEAR(instance.ParamValue(kOut), expected, 1e-4);
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        EXPECT_NEAR(std::stod(ParamText(texts, "_out")), expected, 1e-4);
+        // A host that runs no blocks would not learn from events that its project changed.
+        if (c.stop != nullptr) {
+            EXPECT_GT(instance.DirtyMarks(), marksBefore);
+        } else {
+            EXPECT_EQ(instance.DirtyMarks(), marksBefore);
+        }
+
+        open.editor.reset();
+        open.editor = std::make_unique<EditorSession>(instance, screen);
+        EXPECT_TRUE(open.editor->TickUntil([&] {
+            if (!Drawn(screen, *open.editor))
+                return false;
+            const WindowImage image = screen.Capture(open.editor->EditorWindow());
+            return image.At(kOutFaderX, kToY) == kKnobColour && image.At(kOutFaderX, 194) != kKnobColour;
+        })) << "the reopened editor does not show the new value";
+
+        if (c.thenFlush)
+            instance.Flush(HostEvents());
+        else
+            instance.ProcessSignal(StereoSignal(480), [] { return 480u; });
+        ExpectOneGesture(instance.TakeOutputEvents(), kOut, expected);
+        instance.Flush(HostEvents());
+        EXPECT_TRUE(instance.TakeOutputEvents().empty()) << "the gesture came twice";
+        EXPECT_NEAR(instance.ParamValue(kOut), expected, 1e-4);
+    }
+}
+
+TEST(ClapStoppedEdit, EditorClosedDuringAFaderDragEndsItsGesture)
+{
+    X11Screen screen;
+    OpenEditor open(screen);
+    ClapInstance& instance = open.instance;
+    instance.StopProcessing();
+
+    open.editor->PressAndMove({kOutFaderX, 300}, {kOutFaderX, 250});
+    open.editor.reset();
+    screen.Button(1, false);
+
+    instance.Flush(HostEvents());
+    ExpectOneGesture(instance.TakeOutputEvents(), kOut, FaderValueAt(-30.0, 250));
 }
 
 }  // namespace
