@@ -60,7 +60,7 @@ bool HostWindow::PumpUntil(const std::function<bool()>& done, DWORD milliseconds
     return false;
 }
 
-void HostWindow::Drag(HWND child, const POINT* points, int count)
+void HostWindow::PressAndMove(HWND child, const POINT* points, int count)
 {
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, At(points[0]));
     Pump(kStepMilliseconds);
@@ -68,6 +68,11 @@ void HostWindow::Drag(HWND child, const POINT* points, int count)
         PostMessageA(child, WM_MOUSEMOVE, MK_LBUTTON, At(points[i]));
         Pump(kStepMilliseconds);
     }
+}
+
+void HostWindow::Drag(HWND child, const POINT* points, int count)
+{
+    PressAndMove(child, points, count);
     PostMessageA(child, WM_LBUTTONUP, 0, At(points[count - 1]));
     Pump(kStepMilliseconds);
 }

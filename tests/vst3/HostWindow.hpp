@@ -23,8 +23,10 @@ public:
     static bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds);
 
     // A left-button drag in the child's client pixels: press, one move per point after the
-    // first, release at the last point, with the loop run after each step.
+    // first, release at the last point, with the loop run after each step. PressAndMove leaves
+    // the button held.
     static void Drag(HWND child, const POINT* points, int count);
+    static void PressAndMove(HWND child, const POINT* points, int count);
 
 private:
     HWND window_ = nullptr;

@@ -1,6 +1,7 @@
 // The Windows module's editor as a host shows it: the view made by the edit controller,
 // attached to a top-level window of ours, sized by the host's content scale, dragged with
-// posted mouse messages until the host hears an edit gesture, then removed and released.
+// posted mouse messages until the host hears an edit gesture, then removed and released; a view
+// removed while the fader is still held ends the host's edit.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "HostApplication.hpp"
@@ -62,6 +63,23 @@ struct Host {
     HostApplication application;
     Vst3Module module;
     HostWindow window;
+};
+
+// One plug-in whose edits the host's component handler hears, and its controller's view in our
+// frame, not yet attached.
+struct HandledView {
+    explicit HandledView(Host& host) : plugin(host.module)
+    {
+        v3_cpp_obj(plugin.Controller())->set_component_handler(plugin.Controller(), handler.Handle());
+        view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
+        REQUIRE(view != nullptr);
+        CHECK(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
+    }
+
+    Vst3Plugin plugin;
+    ComponentHandler handler;
+    PlugFrame frame;
+    v3_plugin_view** view = nullptr;
 };
 
 void SetContentScale(v3_plugin_view** view, float factor)
@@ -131,17 +149,14 @@ struct ScaleCase {
 
 void OpensSizedDraggedAndClosed(Host& host, const ScaleCase& c)
 {
-    Vst3Plugin plugin(host.module);
-    ComponentHandler handler;
-    v3_cpp_obj(plugin.Controller())->set_component_handler(plugin.Controller(), handler.Handle());
+    HandledView handled(host);
+    Vst3Plugin& plugin = handled.plugin;
+    const ComponentHandler& handler = handled.handler;
+    const PlugFrame& frame = handled.frame;
+    v3_plugin_view** view = handled.view;
     const v3_param_id in = plugin.ParamId("in");
-
-    v3_plugin_view** view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
-    REQUIRE(view != nullptr);
     auto* v = v3_cpp_obj(view);
     CHECK(v->is_platform_type_supported(view, V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
-    PlugFrame frame;
-    CHECK(v->set_frame(view, frame.Handle()) == V3_OK);
     if (c.factor > 0.0f && !c.toldAfterOpen)
         SetContentScale(view, c.factor);
 
@@ -178,6 +193,34 @@ void OpensSizedDraggedAndClosed(Host& host, const ScaleCase& c)
     CHECK_EQ(host.application.MessagesAlive(), 0);
 }
 
+// A host may close the editor while the user still holds a fader.
+void RemovedDuringAFaderDragEndsTheEdit(Host& host)
+{
+    HandledView handled(host);
+    v3_plugin_view** view = handled.view;
+    const v3_param_id in = handled.plugin.ParamId("in");
+    std::filesystem::remove_all(SettingsBase());
+    REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+    const HWND editor = host.window.Child();
+    REQUIRE(editor != nullptr);
+    REQUIRE(HostWindow::PumpUntil(FirstTickRan, kFirstTickLimitMilliseconds));
+
+    const POINT drag[] = {{32, 302}, {32, 270}, {32, 240}};
+    HostWindow::PressAndMove(editor, drag, 3);
+    CHECK(v3_cpp_obj(view)->removed(view) == V3_OK);
+
+    using Edit = ComponentHandler::Edit;
+    const std::vector<Edit>& edits = handled.handler.Edits();
+    REQUIRE(edits.size() >= 3);
+    CHECK(edits.front().kind == Edit::kBegin);
+    CHECK(edits.back().kind == Edit::kEnd);
+    for (const Edit& edit : edits)
+        CHECK_EQ(edit.id, in);
+    CHECK_EQ(v3_cpp_obj_unref(view), 0u);
+    CHECK(handled.plugin.Close());
+    CHECK_EQ(host.application.MessagesAlive(), 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,6 +243,7 @@ int main(int argc, char** argv)
         std::vector<check::Case> cases;
         for (const ScaleCase& c : scales)
             cases.push_back({c.name, [&host, &c] { OpensSizedDraggedAndClosed(host, c); }});
+        cases.push_back({"editor removed during a fader drag", [&host] { RemovedDuringAFaderDragEndsTheEdit(host); }});
         return check::RunAll(cases);
     } catch (const std::exception& e) {
         std::printf("stopped by an error: %s\n", e.what());

@@ -1,7 +1,8 @@
 // The Linux VST3 bundle's editor opened the way a host opens it (a view attached to an X11
 // window of a private X server, driven by the host run loop's timer) and used through XTest:
 // a curve edit made while no block runs is in the next save, and the host's component handler
-// hears once per edit that the state changed; theme sends are reported too. At a content scale
+// hears once per edit that the state changed; theme sends are reported too; an editor closed in
+// the middle of a fader drag ends the host's edit. At a content scale
 // the editor has its size from the first question on, and its window shows the X server the
 // kit's class.
 #include "Check.hpp"
@@ -125,6 +126,7 @@ public:
     }
     void Click(WindowPoint at) { ClickAt(screen, editor, at, [this] { Tick(); }); }
     void Drag(WindowPoint from, WindowPoint to) { DragAcross(screen, editor, from, to, [this] { Tick(); }); }
+    void PressAndMove(WindowPoint from, WindowPoint to) { ::PressAndMove(screen, editor, from, to, [this] { Tick(); }); }
 
 private:
     X11Screen& screen;
@@ -133,6 +135,19 @@ private:
     v3_view_rect sizeBeforeAttached{};
     XWindow host = 0;
     XWindow editor = 0;
+};
+
+// One plug-in made with our host context, whose edits the host's component handler hears.
+struct HandledPlugin {
+    explicit HandledPlugin(const std::string& path) : module(path), plugin(module, application.Context())
+    {
+        v3_cpp_obj(plugin.Controller())->set_component_handler(plugin.Controller(), handler.Handle());
+    }
+
+    Vst3Module module;
+    HostApplication application;
+    Vst3Plugin plugin;
+    ComponentHandler handler;
 };
 
 struct ScaleCase {
@@ -178,11 +193,9 @@ void OpensAtItsSizeAtTheContentScale(const std::string& path, const ScaleCase& c
 
 void EditsReachTheSavedStateAndTheHost(const std::string& path)
 {
-    Vst3Module module(path);
-    HostApplication application;
-    Vst3Plugin plugin(module, application.Context());
-    ComponentHandler handler;
-    v3_cpp_obj(plugin.Controller())->set_component_handler(plugin.Controller(), handler.Handle());
+    HandledPlugin handled(path);
+    Vst3Plugin& plugin = handled.plugin;
+    const ComponentHandler& handler = handled.handler;
 
     // 300 ms of audio, then the host stops calling process, as with a stopped transport.
     REQUIRE(plugin.Start(48000.0, kBlockFrames));
@@ -215,6 +228,31 @@ void EditsReachTheSavedStateAndTheHost(const std::string& path)
     CHECK(!SavedStateText(plugin, "theme").empty());
 }
 
+// A host may close the editor while the user still holds a fader.
+void ClosedDuringAFaderDragEndsTheEdit(const std::string& path)
+{
+    HandledPlugin handled(path);
+    const v3_param_id out = handled.plugin.ParamId("out");
+
+    X11Screen screen;
+    {
+        OpenEditor editor(handled.plugin, screen);
+        REQUIRE(editor.ShowsHeader());
+        editor.PressAndMove({466, 300}, {466, 250});
+    }
+    screen.Button(1, false);
+
+    using Edit = ComponentHandler::Edit;
+    const std::vector<Edit>& edits = handled.handler.Edits();
+    REQUIRE(edits.size() >= 3);
+    CHECK(edits.front().kind == Edit::kBegin);
+    CHECK(edits.back().kind == Edit::kEnd);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        CHECK_EQ(edits[i].id, out);
+        CHECK(edits[i].kind == Edit::kPerform || i == 0 || i + 1 == edits.size());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +266,7 @@ int main(int argc, char** argv)
     const ScaleCase scales[] = {{0.0f, 500, 530}, {1.0f, 500, 530}, {1.5f, 750, 795}, {2.0f, 1000, 1060}};
     std::vector<check::Case> cases = {
         {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
+        {"closed during a fader drag ends the edit", [&] { ClosedDuringAFaderDragEndsTheEdit(path); }},
     };
     for (const ScaleCase& c : scales)
         cases.push_back({"opens at its size at the content scale", [&path, &c] { OpensAtItsSizeAtTheContentScale(path, c); }});
