@@ -1,8 +1,9 @@
 // What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
 // maximum, process before any setup, setups it must refuse, blocks without a list for output
-// parameter changes, bus arrangements it does not have, buses switched off while their buffers
-// still come, state streams whose short reads split a text at a 0xFE byte, states cut short or
-// malformed, and values set on the controller with no block before the save.
+// parameter changes, parameter changes it cannot use among those it can, bus arrangements it
+// does not have, buses switched off while their buffers still come, state streams whose short
+// reads split a text at a 0xFE byte, states cut short or malformed, and values set on the
+// controller with no block before the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "MemoryStream.hpp"
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -248,6 +251,51 @@ void LegalBlocksPrintNothing(const Vst3Module& module)
     const std::string printed = output.Take();
     CHECK(ok);
     CHECK_EQ(printed, "");
+}
+
+// A host's list of parameter changes may hold an entry the plug-in cannot use. That entry alone
+// is skipped, and quietly, on the audio thread: the changes after it still apply, whether at the
+// block's first sample or after the block.
+void UnusableParameterChangesAreSkippedAlone(const Vst3Module& module)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ParamChanges&, const Vst3Plugin&)> addUnusable;
+    };
+    const auto idCount = [](const Vst3Plugin& plugin) {
+        return static_cast<v3_param_id>(v3_cpp_obj(plugin.Controller())->get_parameter_count(plugin.Controller()));
+    };
+    const Case cases[] = {
+        {"the id just past ours",
+         [&](ParamChanges& changes, const Vst3Plugin& plugin) { changes.Add(idCount(plugin), 0, 0.5); }},
+        {"the largest id", [](ParamChanges& changes, const Vst3Plugin&) { changes.Add(UINT32_MAX, 0, 0.5); }},
+        {"no queue", [](ParamChanges& changes, const Vst3Plugin&) { changes.AddNoQueue(); }},
+        {"a queue whose point cannot be read",
+         [](ParamChanges& changes, const Vst3Plugin& plugin) { changes.AddUnreadableQueue(plugin.ParamId("drive")); }},
+    };
+    constexpr int32_t kFrames = 64;
+    for (const Case& c : cases) {
+        for (const bool afterTheBlock : {false, true}) {
+            const check::Scope scope(std::string(c.name) + (afterTheBlock ? ", out changed after the block"
+                                                                          : ", out changed at the first sample"));
+            Vst3Plugin plugin(module);
+            REQUIRE(plugin.Start(kRate, kFrames));
+            ParamChanges changes;
+            c.addUnusable(changes, plugin);
+            changes.Add(plugin.ParamId("mix"), 0, 0.0);
+            changes.Add(plugin.ParamId("clipper"), 0, 0.0);
+            changes.Add(plugin.ParamId("out"), afterTheBlock ? kFrames / 2 : 0, kOutMinus6Normalised);
+            Block changed(kFrames);
+            Block next(kFrames);
+
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            const bool processed = changed.Process(plugin, &changes) == V3_OK && next.Process(plugin) == V3_OK;
+            const std::string printed = output.Take();
+            CHECK(processed);
+            CHECK_EQ(printed, "");
+            CHECK((afterTheBlock ? next : changed).OutputIsInputTimes(kMinus6DbGain));
+        }
+    }
 }
 
 void OnlyOneStereoBusEachWayIsAccepted(const Vst3Module& module)
@@ -555,6 +603,7 @@ int main(int argc, char** argv)
         {"process before setup is refused", [&] { ProcessBeforeSetupIsRefused(module); }},
         {"bad setups are refused and keep the last", [&] { BadSetupsAreRefusedAndKeepTheLast(module); }},
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
+        {"unusable parameter changes are skipped alone", [&] { UnusableParameterChangesAreSkippedAlone(module); }},
         {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
         {"switched-off buses are silent or left alone", [&] { SwitchedOffBusesAreSilentOrLeftAlone(module); }},
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
