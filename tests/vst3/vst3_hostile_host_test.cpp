@@ -2,8 +2,8 @@
 // maximum, process before any setup, setups it must refuse, blocks without a list for output
 // parameter changes, parameter changes it cannot use among those it can, bus arrangements it
 // does not have, buses switched off while their buffers still come, state streams whose short
-// reads split a text at a 0xFE byte, states cut short or malformed, and values set on the
-// controller with no block before the save.
+// reads split a text at a 0xFE byte, texts that start with that byte, states cut short or
+// malformed, and values set on the controller with no block before the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "MemoryStream.hpp"
@@ -552,6 +552,32 @@ void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
     }
 }
 
+// The kit writes its end mark only where a key would start; a text that starts with the same
+// byte is still a text, and a theme text is the plug-in's to judge. Such a state loads whole into
+// an instance that holds another, whether the byte comes inside a read or starts one, and saves
+// again byte for byte.
+void ATextStartingWithTheEndMarkByteLoadsWhole(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    for (const std::string theme : {"\xfe", "\xfe{\"note\":\"saved\"}", "\xfe\xfe"}) {
+        const std::vector<char> edited = WithStateText(saved, "theme", theme);
+        const auto textAt = static_cast<int32_t>(StateTextOffset(edited, "theme"));
+        for (const std::vector<int32_t>& pieces : {std::vector<int32_t>{}, std::vector<int32_t>{textAt, INT32_MAX}}) {
+            const check::Scope scope("theme of " + std::to_string(theme.size()) + " bytes, "
+                                     + (pieces.empty() ? "read at once" : "a read starting at the text"));
+            Vst3Plugin plugin(module);
+            REQUIRE(LoadState(plugin, other) == V3_OK);
+            MemoryStream stream(pieces, edited);
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            const v3_result loaded = plugin.LoadState(stream);
+            const std::string printed = output.Take();
+            CHECK(loaded == V3_OK);
+            CHECK_EQ(printed, "");
+            CHECK(SavedState(plugin) == edited);
+        }
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -609,6 +635,8 @@ int main(int argc, char** argv)
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
         {"cut states are refused whole", [&] { CutStatesAreRefusedWhole(module); }},
         {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
+        {"a text starting with the end mark byte loads whole",
+         [&] { ATextStartingWithTheEndMarkByteLoadsWhole(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }
