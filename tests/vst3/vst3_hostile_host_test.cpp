@@ -506,7 +506,7 @@ void CutStatesAreRefusedWhole(const Vst3Module& module)
 }
 
 // Streams this kit never writes, each loaded into an instance that holds another state: refused,
-// and nothing changed.
+// quietly, and nothing changed.
 void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
 {
     const auto [saved, other] = TwoDifferentStates(module);
@@ -523,8 +523,10 @@ void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
         REQUIRE(at != std::string::npos);
         return edited.erase(at, part.size());
     };
-    const std::string stray("stray\0text\0", 11);
-    std::string randomBehindTheBegin("__dpf_state_begin__\0", 20);
+    // A key or a value as the stream holds it, with its zero byte.
+    auto field = [](const char* chars) { return std::string(chars) + '\0'; };
+    const std::string stray = field("stray") + field("text");
+    std::string randomBehindTheBegin = field("__dpf_state_begin__");
     std::mt19937 random(20261214);
     while (randomBehindTheBegin.size() < 65536)
         randomBehindTheBegin += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
@@ -534,20 +536,31 @@ void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
     };
     const Case cases[] = {
         {"empty", ""},
-        {"the end mark alone", std::string("\xfe\0", 2)},
+        {"the end mark alone", field("\xfe")},
         {"a pair before the states", stray + text},
         {"a pair between the states and the parameters", withInserted("__dpf_parameters_begin__", stray)},
         {"a pair behind the parameters", withInserted("\xfe", stray)},
-        {"a key without its value before the end mark", withInserted("\xfe", std::string("_in\0", 4))},
-        {"the states never closed", without(std::string("__dpf_state_end__\0", 18))},
-        {"the parameters never closed", without(std::string("__dpf_parameters_end__\0", 23))},
+        {"a key without its value before the end mark", withInserted("\xfe", field("_in"))},
+        {"the states never closed", without(field("__dpf_state_end__"))},
+        {"the parameters never closed", without(field("__dpf_parameters_end__"))},
+        {"the states opened again inside them", withInserted("__dpf_state_end__", field("__dpf_state_begin__"))},
+        {"the states closed before they open", field("__dpf_state_end__") + text},
+        {"the parameters closed twice", withInserted("\xfe", field("__dpf_parameters_end__"))},
+        {"states behind the parameters",
+         withInserted("\xfe", field("__dpf_state_begin__") + field("__dpf_state_end__"))},
+        {"a program behind the states",
+         withInserted("__dpf_parameters_begin__", field("__dpf_program__") + field("0"))},
         {"random bytes behind the marker that opens the states", randomBehindTheBegin},
     };
     for (const Case& c : cases) {
         const check::Scope scope(c.name);
         Vst3Plugin plugin(module);
         REQUIRE(LoadState(plugin, other) == V3_OK);
-        CHECK(LoadState(plugin, std::vector<char>(c.stream.begin(), c.stream.end())) != V3_OK);
+        CapturedOutput output("vst3_hostile_host_output.txt");
+        const v3_result loaded = LoadState(plugin, std::vector<char>(c.stream.begin(), c.stream.end()));
+        const std::string printed = output.Take();
+        CHECK(loaded != V3_OK);
+        CHECK_EQ(printed, "");
         CHECK(SavedState(plugin) == other);
     }
 }
