@@ -123,6 +123,21 @@ HostEvents& HostEvents::Transport(uint32_t frame)
     return *this;
 }
 
+HostEvents& HostEvents::Midi(uint32_t frame)
+{
+    clap_event_midi_t& event = Add(frame, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, sizeof(clap_event_midi_t)).midi;
+    event.data[0] = 0x90;
+    event.data[1] = 60;
+    event.data[2] = 100;
+    return *this;
+}
+
+HostEvents& HostEvents::Resized(uint32_t size)
+{
+    events.back()->header.size = size;
+    return *this;
+}
+
 HostEvents& HostEvents::Null()
 {
     events.emplace_back();

@@ -69,6 +69,10 @@ public:
     HostEvents& Modulation(uint32_t frame, clap_id id, double amount);
     HostEvents& Gesture(uint32_t frame, clap_id id, bool begin);
     HostEvents& Transport(uint32_t frame);
+    // A note-on as a MIDI message, which the plug-in takes no notice of.
+    HostEvents& Midi(uint32_t frame);
+    // The last event's size field set to `size`, as a host that fills it wrongly.
+    HostEvents& Resized(uint32_t size);
     // A gap in the list: get() gives null for it, as a careless host's list may.
     HostEvents& Null();
 
@@ -81,6 +85,7 @@ private:
         clap_event_param_mod_t modulation;
         clap_event_param_gesture_t gesture;
         clap_event_transport_t transport;
+        clap_event_midi_t midi;
     };
     Event& Add(uint32_t frame, uint16_t space, uint16_t type, uint32_t size);
 

@@ -1,7 +1,8 @@
 // The built module against what validators and careless hosts send: odd and unusable rates,
-// odd block sizes, audio ports of any channel count, buffers and events it must not misread, parameter ids and event spaces that are not
-// its own, and states saved, reloaded and sent again. Test names follow the CLAP validator's
-// list where a case comes from it.
+// odd block sizes, audio ports of any channel count, buffers and events it must not misread,
+// parameter ids and event spaces that are not its own, events with a wrong size field, and
+// states saved, reloaded and sent again. Test names follow the CLAP validator's list where a
+// case comes from it.
 #include "CapturedOutput.hpp"
 #include "ClapHost.hpp"
 #include "CleanAudio.hpp"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -74,12 +76,13 @@ protected:
     }
 };
 
-// How a test hands events to the plug-in: in a block, or through params.flush while inactive.
-enum class EventRoute { Process, Flush };
+// How a test hands events to the plug-in: in a block, or through params.flush while inactive or
+// while active but not processing (as a host whose transport is stopped).
+enum class EventRoute { Process, Flush, FlushWhileActive };
 
 void Send(ClapInstance& instance, EventRoute route, const HostEvents& events)
 {
-    if (route == EventRoute::Flush) {
+    if (route != EventRoute::Process) {
         instance.Flush(events);
         return;
     }
@@ -91,7 +94,18 @@ void Send(ClapInstance& instance, EventRoute route, const HostEvents& events)
 
 const char* Name(EventRoute route)
 {
-    return route == EventRoute::Flush ? "params.flush" : "process";
+    switch (route) {
+    case EventRoute::Process: return "process";
+    case EventRoute::Flush: return "params.flush while inactive";
+    case EventRoute::FlushWhileActive: return "params.flush while active";
+    }
+    return "";
+}
+
+// A value the parameter does not start at.
+double OffDefault(const clap_param_info_t& info)
+{
+    return info.default_value == info.max_value ? info.min_value : info.max_value;
 }
 
 TEST_F(ClapHostileTest, DescriptorConsistency)
@@ -339,9 +353,9 @@ TEST_F(ClapHostileTest, ParamFuzz)
 }
 
 // Parameter events of another namespace, values for ids that are none of ours, the events a
-// host may send beside values at any time, and gaps in the list: none changes a parameter,
-// writes anywhere or prints (a print on the audio thread can block it), and our values among
-// them still apply.
+// host may send beside values at any time, gaps in the list, and events whose size field is
+// not their type's: none changes a parameter, writes anywhere or prints (a print on the audio
+// thread can block it), and our values among and after them still apply.
 TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
 {
     using Infos = std::vector<clap_param_info_t>;
@@ -352,10 +366,8 @@ TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
     const Case cases[] = {
         {"param-set-wrong-namespace",
          [](HostEvents& events, const Infos& infos) {
-             for (const clap_param_info_t& info : infos) {
-                 const double offDefault = info.default_value == info.max_value ? info.min_value : info.max_value;
-                 events.Value(1, info.id, offDefault, kForeignSpace);
-             }
+             for (const clap_param_info_t& info : infos)
+                 events.Value(1, info.id, OffDefault(info), kForeignSpace);
          }},
         {"unknown ids",
          [](HostEvents& events, const Infos&) {
@@ -368,12 +380,20 @@ TEST_F(ClapHostileTest, ParamSetWrongNamespaceAndOtherEventsBesideOurValues)
              events.Gesture(3, kDrive, false);
          }},
         {"null events", [](HostEvents& events, const Infos&) { events.Null().Value(2, kMix, 0.25).Null(); }},
+        {"wrong sizes",
+         [](HostEvents& events, const Infos& infos) {
+             const uint32_t wrongSizes[] = {0, sizeof(clap_event_header_t), sizeof(clap_event_param_value_t) - 1,
+                                            sizeof(clap_event_param_value_t) + 8};
+             for (size_t i = 0; i < infos.size(); ++i)
+                 events.Value(1, infos[i].id, OffDefault(infos[i])).Resized(wrongSizes[i % std::size(wrongSizes)]);
+             events.Midi(2).Resized(sizeof(clap_event_midi_t) + 1);
+         }},
     };
     for (const Case& c : cases) {
-        for (EventRoute route : {EventRoute::Process, EventRoute::Flush}) {
+        for (EventRoute route : {EventRoute::Process, EventRoute::Flush, EventRoute::FlushWhileActive}) {
             SCOPED_TRACE(::testing::Message() << c.name << " in " << Name(route));
             ClapInstance instance(module, kPluginId);
-            if (route == EventRoute::Process) {
+            if (route != EventRoute::Flush) {
                 ASSERT_TRUE(instance.Activate(48000.0, 64));
             }
             HostEvents events;

@@ -13,11 +13,21 @@ void ParamChanges::Add(v3_param_id id, int32_t offset, double normalised)
     QueueFor(id, nullptr).Add(offset, normalised);
 }
 
+void ParamChanges::AddNoQueue()
+{
+    queues_.push_back(nullptr);
+}
+
+void ParamChanges::AddUnreadableQueue(v3_param_id id)
+{
+    queues_.push_back(std::make_unique<Queue>(id, true));
+}
+
 ParamChanges::Queue& ParamChanges::QueueFor(v3_param_id id, int32_t* index)
 {
-    auto it = std::find_if(queues_.begin(), queues_.end(), [id](const auto& q) { return q->Id() == id; });
+    auto it = std::find_if(queues_.begin(), queues_.end(), [id](const auto& q) { return q && q->Id() == id; });
     if (it == queues_.end())
-        it = queues_.insert(it, std::make_unique<Queue>(id));
+        it = queues_.insert(it, std::make_unique<Queue>(id, false));
     if (index != nullptr)
         *index = static_cast<int32_t>(it - queues_.begin());
     return **it;
@@ -31,7 +41,7 @@ int32_t V3_API ParamChanges::GetParamCount(void* self)
 v3_param_value_queue** V3_API ParamChanges::GetParamData(void* self, int32_t index)
 {
     auto& queues = Object::From(self).queues_;
-    if (index < 0 || static_cast<std::size_t>(index) >= queues.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= queues.size() || !queues[static_cast<std::size_t>(index)])
         return nullptr;
     return queues[static_cast<std::size_t>(index)]->Handle();
 }
@@ -54,7 +64,8 @@ v3_param_id V3_API ParamChanges::Queue::GetParamId(void* self)
 
 int32_t V3_API ParamChanges::Queue::GetPointCount(void* self)
 {
-    return static_cast<int32_t>(Object::From(self).points_.size());
+    const Queue& queue = Object::From(self);
+    return static_cast<int32_t>(queue.points_.size()) + (queue.unreadable_ ? 1 : 0);
 }
 
 v3_result V3_API ParamChanges::Queue::GetPoint(void* self, int32_t index, int32_t* offset, double* value)

@@ -1,5 +1,6 @@
 // The host's list of parameter changes for one block: a queue of (sample offset, normalised
-// value) points for each parameter that changes.
+// value) points for each parameter that changes, and what a careless host's list may hold
+// besides.
 #pragma once
 
 #include "HostObject.hpp"
@@ -15,12 +16,16 @@ public:
     ParamChanges() = default;
 
     void Add(v3_param_id id, int32_t offset, double normalised);
+    // A place in the list that hands out no queue.
+    void AddNoQueue();
+    // A queue for `id` that counts a point it cannot give: reading it fails.
+    void AddUnreadableQueue(v3_param_id id);
     v3_param_changes** Handle() { return object_.Handle(); }
 
 private:
     class Queue {
     public:
-        explicit Queue(v3_param_id id) : id_(id) {}
+        Queue(v3_param_id id, bool unreadable) : id_(id), unreadable_(unreadable) {}
         v3_param_value_queue** Handle() { return object_.Handle(); }
         v3_param_id Id() const { return id_; }
         int32_t Add(int32_t offset, double value);
@@ -35,6 +40,7 @@ private:
 
         Object object_{kTable, *this, v3_param_value_queue_iid};
         v3_param_id id_;
+        bool unreadable_;
         std::vector<std::pair<int32_t, double>> points_;
     };
 

@@ -1,7 +1,8 @@
 // What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
 // maximum, process before any setup, setups it must refuse, blocks without a list for output
-// parameter changes, bus arrangements it does not have, buses switched off while their buffers
-// still come, state streams whose short reads split a text at a 0xFE byte, states cut short or
+// parameter changes, parameter changes it cannot use among those it can, bus arrangements it
+// does not have, buses switched off while their buffers still come, state streams whose short
+// reads split a text at a 0xFE byte, texts that start with that byte, states cut short or
 // malformed, and values set on the controller with no block before the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -250,6 +253,51 @@ void LegalBlocksPrintNothing(const Vst3Module& module)
     CHECK_EQ(printed, "");
 }
 
+// A host's list of parameter changes may hold an entry the plug-in cannot use. That entry alone
+// is skipped, and quietly, on the audio thread: the changes after it still apply, whether at the
+// block's first sample or after the block.
+void UnusableParameterChangesAreSkippedAlone(const Vst3Module& module)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ParamChanges&, const Vst3Plugin&)> addUnusable;
+    };
+    const auto idCount = [](const Vst3Plugin& plugin) {
+        return static_cast<v3_param_id>(v3_cpp_obj(plugin.Controller())->get_parameter_count(plugin.Controller()));
+    };
+    const Case cases[] = {
+        {"the id just past ours",
+         [&](ParamChanges& changes, const Vst3Plugin& plugin) { changes.Add(idCount(plugin), 0, 0.5); }},
+        {"the largest id", [](ParamChanges& changes, const Vst3Plugin&) { changes.Add(UINT32_MAX, 0, 0.5); }},
+        {"no queue", [](ParamChanges& changes, const Vst3Plugin&) { changes.AddNoQueue(); }},
+        {"a queue whose point cannot be read",
+         [](ParamChanges& changes, const Vst3Plugin& plugin) { changes.AddUnreadableQueue(plugin.ParamId("drive")); }},
+    };
+    constexpr int32_t kFrames = 64;
+    for (const Case& c : cases) {
+        for (const bool afterTheBlock : {false, true}) {
+            const check::Scope scope(std::string(c.name) + (afterTheBlock ? ", out changed after the block"
+                                                                          : ", out changed at the first sample"));
+            Vst3Plugin plugin(module);
+            REQUIRE(plugin.Start(kRate, kFrames));
+            ParamChanges changes;
+            c.addUnusable(changes, plugin);
+            changes.Add(plugin.ParamId("mix"), 0, 0.0);
+            changes.Add(plugin.ParamId("clipper"), 0, 0.0);
+            changes.Add(plugin.ParamId("out"), afterTheBlock ? kFrames / 2 : 0, kOutMinus6Normalised);
+            Block changed(kFrames);
+            Block next(kFrames);
+
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            const bool processed = changed.Process(plugin, &changes) == V3_OK && next.Process(plugin) == V3_OK;
+            const std::string printed = output.Take();
+            CHECK(processed);
+            CHECK_EQ(printed, "");
+            CHECK((afterTheBlock ? next : changed).OutputIsInputTimes(kMinus6DbGain));
+        }
+    }
+}
+
 void OnlyOneStereoBusEachWayIsAccepted(const Vst3Module& module)
 {
     using Buses = std::vector<v3_speaker_arrangement>;
@@ -458,7 +506,7 @@ void CutStatesAreRefusedWhole(const Vst3Module& module)
 }
 
 // Streams this kit never writes, each loaded into an instance that holds another state: refused,
-// and nothing changed.
+// quietly, and nothing changed.
 void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
 {
     const auto [saved, other] = TwoDifferentStates(module);
@@ -475,8 +523,10 @@ void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
         REQUIRE(at != std::string::npos);
         return edited.erase(at, part.size());
     };
-    const std::string stray("stray\0text\0", 11);
-    std::string randomBehindTheBegin("__dpf_state_begin__\0", 20);
+    // A key or a value as the stream holds it, with its zero byte.
+    auto field = [](const char* chars) { return std::string(chars) + '\0'; };
+    const std::string stray = field("stray") + field("text");
+    std::string randomBehindTheBegin = field("__dpf_state_begin__");
     std::mt19937 random(20261214);
     while (randomBehindTheBegin.size() < 65536)
         randomBehindTheBegin += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
@@ -486,21 +536,58 @@ void MalformedStatesAreRefusedAndChangeNothing(const Vst3Module& module)
     };
     const Case cases[] = {
         {"empty", ""},
-        {"the end mark alone", std::string("\xfe\0", 2)},
+        {"the end mark alone", field("\xfe")},
         {"a pair before the states", stray + text},
         {"a pair between the states and the parameters", withInserted("__dpf_parameters_begin__", stray)},
         {"a pair behind the parameters", withInserted("\xfe", stray)},
-        {"a key without its value before the end mark", withInserted("\xfe", std::string("_in\0", 4))},
-        {"the states never closed", without(std::string("__dpf_state_end__\0", 18))},
-        {"the parameters never closed", without(std::string("__dpf_parameters_end__\0", 23))},
+        {"a key without its value before the end mark", withInserted("\xfe", field("_in"))},
+        {"the states never closed", without(field("__dpf_state_end__"))},
+        {"the parameters never closed", without(field("__dpf_parameters_end__"))},
+        {"the states opened again inside them", withInserted("__dpf_state_end__", field("__dpf_state_begin__"))},
+        {"the states closed before they open", field("__dpf_state_end__") + text},
+        {"the parameters closed twice", withInserted("\xfe", field("__dpf_parameters_end__"))},
+        {"states behind the parameters",
+         withInserted("\xfe", field("__dpf_state_begin__") + field("__dpf_state_end__"))},
+        {"a program behind the states",
+         withInserted("__dpf_parameters_begin__", field("__dpf_program__") + field("0"))},
         {"random bytes behind the marker that opens the states", randomBehindTheBegin},
     };
     for (const Case& c : cases) {
         const check::Scope scope(c.name);
         Vst3Plugin plugin(module);
         REQUIRE(LoadState(plugin, other) == V3_OK);
-        CHECK(LoadState(plugin, std::vector<char>(c.stream.begin(), c.stream.end())) != V3_OK);
+        CapturedOutput output("vst3_hostile_host_output.txt");
+        const v3_result loaded = LoadState(plugin, std::vector<char>(c.stream.begin(), c.stream.end()));
+        const std::string printed = output.Take();
+        CHECK(loaded != V3_OK);
+        CHECK_EQ(printed, "");
         CHECK(SavedState(plugin) == other);
+    }
+}
+
+// The kit writes its end mark only where a key would start; a text that starts with the same
+// byte is still a text, and a theme text is the plug-in's to judge. Such a state loads whole into
+// an instance that holds another, whether the byte comes inside a read or starts one, and saves
+// again byte for byte.
+void ATextStartingWithTheEndMarkByteLoadsWhole(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    for (const std::string theme : {"\xfe", "\xfe{\"note\":\"saved\"}", "\xfe\xfe"}) {
+        const std::vector<char> edited = WithStateText(saved, "theme", theme);
+        const auto textAt = static_cast<int32_t>(StateTextOffset(edited, "theme"));
+        for (const std::vector<int32_t>& pieces : {std::vector<int32_t>{}, std::vector<int32_t>{textAt, INT32_MAX}}) {
+            const check::Scope scope("theme of " + std::to_string(theme.size()) + " bytes, "
+                                     + (pieces.empty() ? "read at once" : "a read starting at the text"));
+            Vst3Plugin plugin(module);
+            REQUIRE(LoadState(plugin, other) == V3_OK);
+            MemoryStream stream(pieces, edited);
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            const v3_result loaded = plugin.LoadState(stream);
+            const std::string printed = output.Take();
+            CHECK(loaded == V3_OK);
+            CHECK_EQ(printed, "");
+            CHECK(SavedState(plugin) == edited);
+        }
     }
 }
 
@@ -555,11 +642,14 @@ int main(int argc, char** argv)
         {"process before setup is refused", [&] { ProcessBeforeSetupIsRefused(module); }},
         {"bad setups are refused and keep the last", [&] { BadSetupsAreRefusedAndKeepTheLast(module); }},
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
+        {"unusable parameter changes are skipped alone", [&] { UnusableParameterChangesAreSkippedAlone(module); }},
         {"only one stereo bus each way is accepted", [&] { OnlyOneStereoBusEachWayIsAccepted(module); }},
         {"switched-off buses are silent or left alone", [&] { SwitchedOffBusesAreSilentOrLeftAlone(module); }},
         {"state load goes on past a 0xFE at a read boundary", [&] { StateLoadGoesOnPastA0xFeAtAReadBoundary(module); }},
         {"cut states are refused whole", [&] { CutStatesAreRefusedWhole(module); }},
         {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
+        {"a text starting with the end mark byte loads whole",
+         [&] { ATextStartingWithTheEndMarkByteLoadsWhole(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }
