@@ -264,14 +264,20 @@ TEST_F(ClapHostileTest, AudioPortsOfAnyChannelCount)
         }
     }
 
-    // What stands in for a missing channel is as long as the longest block the host announced;
-    // a longer block with a channel missing is refused.
+    // A block longer than the host announced, with a channel missing, sounds as the same frames
+    // in blocks of the announced length.
     ClapInstance instance(module, kPluginId);
     ASSERT_TRUE(instance.Activate(48000.0, kBlock));
-    std::vector<float> mono(2 * kBlock);
+    std::vector<float> left(input.left.begin(), input.left.begin() + 2 * kBlock);
+    StereoSignal out(2 * kBlock);
     CapturedOutput output("clap_hostile_output.txt");
-    EXPECT_EQ(instance.ProcessPorts({{mono.data()}}, {{mono.data()}}, 2 * kBlock, HostEvents()), CLAP_PROCESS_ERROR);
+    const clap_process_status status =
+        instance.ProcessPorts({{left.data()}}, {{out.left.data(), out.right.data()}}, 2 * kBlock, HostEvents());
     EXPECT_EQ(output.Take(), "");
+    ASSERT_EQ(status, CLAP_PROCESS_CONTINUE);
+    const StereoSignal& expected = expectedFor[1];
+    EXPECT_TRUE(std::equal(out.left.begin(), out.left.end(), expected.left.begin()));
+    EXPECT_TRUE(std::equal(out.right.begin(), out.right.end(), expected.right.begin()));
 }
 
 // Subnormal input gives no subnormal output, and the host thread's float mode is left as it was.
