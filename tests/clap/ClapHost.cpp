@@ -261,10 +261,10 @@ ClapInstance::~ClapInstance()
     plugin->destroy(plugin);
 }
 
-bool ClapInstance::Activate(double sampleRate, uint32_t maxFrames)
+bool ClapInstance::Activate(double sampleRate, uint32_t maxFrames, uint32_t minFrames)
 {
     Deactivate();
-    active = plugin->activate(plugin, sampleRate, 1, maxFrames);
+    active = plugin->activate(plugin, sampleRate, minFrames, maxFrames);
     return active;
 }
 

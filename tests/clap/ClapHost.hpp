@@ -133,7 +133,7 @@ public:
     // How often the plug-in asked the host to flush its parameters (clap_host_params.request_flush).
     int FlushRequests() const { return flushRequests; }
 
-    bool Activate(double sampleRate, uint32_t maxFrames = 4096);
+    bool Activate(double sampleRate, uint32_t maxFrames = 4096, uint32_t minFrames = 1);
     void Deactivate();
     // As a host that stops processing while the transport is stopped; the next block starts it again.
     void StopProcessing();

@@ -143,9 +143,10 @@ TEST_F(ClapHostileTest, ProcessVaryingSampleRates)
     }
 }
 
-// A rate that is no finite positive number is refused, quietly and without a trace: the rate
-// the host offers next works as if it had come first.
-TEST_F(ClapHostileTest, ActivateRefusesUnusableSampleRates)
+// A rate that is no finite positive number, a largest block of no frames and a smallest block
+// above the largest are refused, quietly and without a trace: what the host offers next works
+// as if it had come first.
+TEST_F(ClapHostileTest, ActivateRefusesUnusableRatesAndBlockSizes)
 {
     std::mt19937 rng(17);
     const StereoSignal input = RandomSignal(2048, rng);
@@ -153,10 +154,24 @@ TEST_F(ClapHostileTest, ActivateRefusesUnusableSampleRates)
     ASSERT_TRUE(fresh.Activate(48000.0, 256));
     const StereoSignal expected = fresh.ProcessSignal(input, [] { return 256u; });
 
+    struct Setting {
+        double rate;
+        uint32_t minFrames, maxFrames;
+    };
+    const Setting unusable[] = {{std::numeric_limits<double>::quiet_NaN(), 1, 256},
+                                {HUGE_VAL, 1, 256},
+                                {-HUGE_VAL, 1, 256},
+                                {0.0, 1, 256},
+                                {-48000.0, 1, 256},
+                                {48000.0, 0, 0},
+                                {48000.0, 1, 0},
+                                {48000.0, 257, 256},
+                                {48000.0, UINT32_MAX, 1}};
     ClapInstance instance(module, kPluginId);
     CapturedOutput output("clap_hostile_output.txt");
-    for (double rate : {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL, 0.0, -48000.0})
-        EXPECT_FALSE(instance.Activate(rate, 256)) << rate << " Hz";
+    for (const Setting& s : unusable)
+        EXPECT_FALSE(instance.Activate(s.rate, s.maxFrames, s.minFrames))
+            << s.rate << " Hz, blocks of " << s.minFrames << " to " << s.maxFrames << " frames";
     EXPECT_EQ(output.Take(), "");
     ASSERT_TRUE(instance.Activate(48000.0, 256));
     EXPECT_TRUE(instance.ProcessSignal(input, [] { return 256u; }) == expected);
@@ -278,14 +293,20 @@ TEST_F(ClapHostileTest, AudioPortsOfAnyChannelCount)
         }
     }
 
-    // What stands in for a missing channel is as long as the longest block the host announced;
-    // a longer block with a channel missing is refused.
+    // A block longer than the host announced, with a channel missing, sounds as the same frames
+    // in blocks of the announced length.
     ClapInstance instance(module, kPluginId);
     ASSERT_TRUE(instance.Activate(48000.0, kBlock));
-    std::vector<float> mono(2 * kBlock);
+    std::vector<float> left(input.left.begin(), input.left.begin() + 2 * kBlock);
+    StereoSignal out(2 * kBlock);
     CapturedOutput output("clap_hostile_output.txt");
-    EXPECT_EQ(instance.ProcessPorts({{mono.data()}}, {{mono.data()}}, 2 * kBlock, HostEvents()), CLAP_PROCESS_ERROR);
+    const clap_process_status status =
+        instance.ProcessPorts({{left.data()}}, {{out.left.data(), out.right.data()}}, 2 * kBlock, HostEvents());
     EXPECT_EQ(output.Take(), "");
+    ASSERT_EQ(status, CLAP_PROCESS_CONTINUE);
+    const StereoSignal& expected = expectedFor[1];
+    EXPECT_TRUE(std::equal(out.left.begin(), out.left.end(), expected.left.begin()));
+    EXPECT_TRUE(std::equal(out.right.begin(), out.right.end(), expected.right.begin()));
 }
 
 // Subnormal input gives no subnormal output, and the host thread's float mode is left as it was.

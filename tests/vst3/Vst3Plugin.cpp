@@ -62,10 +62,10 @@ bool Vst3Plugin::Start(double sampleRate, int32_t maxBlockFrames)
 }
 
 v3_result Vst3Plugin::Process(const float* const in[2], float* const out[2], int32_t frames,
-                              ParamChanges* changes, OutputChanges outputChanges)
+                              ParamChanges* changes, OutputChanges outputChanges, int32_t inputChannels)
 {
     v3_audio_bus_buffers inputs{};
-    inputs.num_channels = 2;
+    inputs.num_channels = inputChannels;
     inputs.channel_buffers_32 = const_cast<float**>(in);
     v3_audio_bus_buffers outputs{};
     outputs.num_channels = 2;

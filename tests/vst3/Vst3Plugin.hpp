@@ -34,9 +34,11 @@ public:
     // pass none.
     enum class OutputChanges { kEmptyList, kNoList };
 
-    // One block; `changes` holds the host's parameter changes for it, if any.
+    // One block; `changes` holds the host's parameter changes for it, if any. A host may give the
+    // input bus fewer channels than its arrangement has: the first `inputChannels` of `in`.
     v3_result Process(const float* const in[2], float* const out[2], int32_t frames,
-                      ParamChanges* changes = nullptr, OutputChanges outputChanges = OutputChanges::kEmptyList);
+                      ParamChanges* changes = nullptr, OutputChanges outputChanges = OutputChanges::kEmptyList,
+                      int32_t inputChannels = 2);
 
     // What the plug-in tells of the parameter with this title; the kit may add parameters of
     // its own, so hosts and tests find them by title. Throws std::runtime_error when there is

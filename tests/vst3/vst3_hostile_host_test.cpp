@@ -1,13 +1,15 @@
 // What careless and hostile hosts send to the VST3 module: blocks larger than the prepared
-// maximum, process before any setup, setups it must refuse, blocks without a list for output
-// parameter changes, parameter changes it cannot use among those it can, bus arrangements it
-// does not have, buses switched off while their buffers still come, state streams whose short
-// reads split a text at a 0xFE byte, texts that start with that byte, states cut short or
-// malformed, and values set on the controller with no block before the save.
+// maximum, the largest maximum there is, process before any setup, setups it must refuse,
+// blocks without a list for output parameter changes, parameter changes it cannot use among
+// those it can, bus arrangements it does not have, buses switched off while their buffers still
+// come, state streams whose short reads split a text at a 0xFE byte, texts that start with that
+// byte, states cut short or malformed, and values set on the controller with no block before
+// the save.
 #include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "MemoryStream.hpp"
 #include "ParamChanges.hpp"
+#include "ResidentMemory.hpp"
 #include "StateText.hpp"
 #include "StereoGain.hpp"
 #include "Vst3Module.hpp"
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -154,6 +157,80 @@ void LargerBlocksThanPreparedRunInPieces(const Vst3Module& module)
         Block block(c.frames);
         CHECK(block.Process(plugin) == V3_OK);
         CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+    }
+}
+
+// The input's left channel through an input bus that the host gives `inputChannels` of its two
+// channels, in blocks of `blockFrames`, into `out`. False when a block is refused.
+bool ProcessInBlocks(Vst3Plugin& plugin, const std::vector<float> (&in)[2], std::vector<float> (&out)[2],
+                     int32_t blockFrames, int32_t inputChannels)
+{
+    for (std::size_t done = 0; done < in[0].size(); done += static_cast<std::size_t>(blockFrames)) {
+        const auto frames = static_cast<int32_t>(std::min<std::size_t>(blockFrames, in[0].size() - done));
+        const float* inputs[2] = {in[0].data() + done, in[1].data() + done};
+        float* const outputs[2] = {out[0].data() + done, out[1].data() + done};
+        if (plugin.Process(inputs, outputs, frames, nullptr, Vst3Plugin::OutputChanges::kEmptyList, inputChannels)
+            != V3_OK)
+            return false;
+    }
+    return true;
+}
+
+// The largest block a host announces bounds its blocks and nothing else: from one frame to the
+// largest VST3 can name, setupProcessing takes no memory in proportion to it (the test runs
+// where an allocation of that size fails, see tests/CMakeLists.txt), nothing is printed, and an
+// input bus given only its left channel sounds as a stereo bus whose right channel is silent.
+void AnyLargestBlockTakesNoMemoryAndSoundsTheSame(const Vst3Module& module)
+{
+    constexpr int32_t kShortBlock = 64;
+    constexpr int32_t kLongBlock = 10000;
+    constexpr std::size_t kMegabyte = 1 << 20;
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+
+    struct Run {
+        std::vector<float> in[2];  // noise on the left, silence on the right
+        std::vector<float> expected[2];  // from a stereo bus
+    };
+    std::map<int32_t, Run> runs;
+    for (const int32_t block : {1, kShortBlock, kLongBlock}) {
+        Run& run = runs[block];
+        const std::size_t frames = block < kLongBlock ? 8 * kShortBlock : 2 * kLongBlock;
+        run.in[0].resize(frames);
+        run.in[1].assign(frames, 0.0f);
+        for (float& x : run.in[0])
+            x = sample(random);
+        Vst3Plugin stereo(module);
+        REQUIRE(stereo.Start(kRate, block));
+        for (std::vector<float>& channel : run.expected)
+            channel.resize(frames);
+        REQUIRE(ProcessInBlocks(stereo, run.in, run.expected, block, 2));
+    }
+
+    for (const int32_t maximum : {1, 4096, 1 << 20, 1 << 27, INT_MAX}) {
+        for (const int32_t block : {std::min(kShortBlock, maximum), kLongBlock}) {
+            if (block > maximum)
+                continue;
+            const check::Scope scope("largest block " + std::to_string(maximum) + ", blocks of "
+                                     + std::to_string(block));
+            const Run& run = runs[block];
+            Vst3Plugin plugin(module);
+            std::vector<float> out[2];
+            for (std::vector<float>& channel : out)
+                channel.assign(run.in[0].size(), NAN);
+            CapturedOutput output("vst3_hostile_host_output.txt");
+            const std::size_t residentBefore = ResidentBytes();
+            const bool started = plugin.Start(kRate, maximum);
+            const bool processed = started && ProcessInBlocks(plugin, run.in, out, block, 1);
+            const std::size_t residentAfter = ResidentBytes();
+            const std::string printed = output.Take();
+            CHECK_EQ(printed, "");
+            CHECK(started);
+            CHECK(processed);
+            if (!CHECK(residentAfter < residentBefore + kMegabyte))
+                std::printf("    %zu bytes more\n", residentAfter - residentBefore);
+            CHECK(out[0] == run.expected[0] && out[1] == run.expected[1]);
+        }
     }
 }
 
@@ -639,6 +716,8 @@ int main(int argc, char** argv)
     const Vst3Module module(argv[1]);
     return check::RunAll({
         {"blocks larger than prepared run in pieces", [&] { LargerBlocksThanPreparedRunInPieces(module); }},
+        {"any largest block takes no memory and sounds the same",
+         [&] { AnyLargestBlockTakesNoMemoryAndSoundsTheSame(module); }},
         {"process before setup is refused", [&] { ProcessBeforeSetupIsRefused(module); }},
         {"bad setups are refused and keep the last", [&] { BadSetupsAreRefusedAndKeepTheLast(module); }},
         {"legal blocks print nothing", [&] { LegalBlocksPrintNothing(module); }},
