@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,11 +189,13 @@ TEST(ClapStoppedEdit, EditorClosedDuringAFaderDragEndsItsGesture)
     instance.StopProcessing();
 
     open.editor->PressAndMove({kOutFaderX, 300}, {kOutFaderX, 250});
+    const double held = FaderValueAt(-30.0, 250);
+    ASSERT_TRUE(open.editor->TickUntil([&] { return std::abs(instance.ParamValue(kOut) - held) < 1e-4; }));
     open.editor.reset();
     screen.Button(1, false);
 
     instance.Flush(HostEvents());
-    ExpectOneGesture(instance.TakeOutputEvents(), kOut, FaderValueAt(-30.0, 250));
+    ExpectOneGesture(instance.TakeOutputEvents(), kOut, held);
 }
 
 }  // namespace

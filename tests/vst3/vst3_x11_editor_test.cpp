@@ -239,6 +239,7 @@ void ClosedDuringAFaderDragEndsTheEdit(const std::string& path)
         OpenEditor editor(handled.plugin, screen);
         REQUIRE(editor.ShowsHeader());
         editor.PressAndMove({466, 300}, {466, 250});
+        REQUIRE(editor.TickUntil([&] { return handled.handler.Edits().size() >= 2; }));
     }
     screen.Button(1, false);
 
