@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// The one plug-in the module offers.
+inline constexpr const char* kPluginId = "quillmoth.skorvellite";
+
 class ClapModule {
 public:
     explicit ClapModule(const std::string& path);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kMaxBlock = 4096;
 constexpr size_t kFadeInFrames = 256;
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper };

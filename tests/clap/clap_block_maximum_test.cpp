@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr double kRate = 48000.0;
 constexpr uint32_t kShortBlock = 64;
 constexpr uint32_t kLongBlock = 10000;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 StereoSignal Sine(size_t frames, float amplitude)

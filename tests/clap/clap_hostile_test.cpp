@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
 constexpr uint32_t kParamCount = 7;
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 constexpr uint16_t kForeignSpace = 0x5eed;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
 
 class ClapModuleTest : public ::testing::Test {
 protected:

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 
 struct Road {

@@ -1,6 +1,7 @@
 // The CLAP editor against what hosts ask of it: no X server at all, a floating window, and a
 // scale set before the editor has its window; and the class its window shows the X server.
 #include "ClapHost.hpp"
+#include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "WaitUntil.hpp"
 #include "WindowTestSetting.hpp"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
-constexpr uint32_t kHeaderColour = 0x212222;
-constexpr uint32_t kPanelColour = 0x1C2224;
 
 // Sets an environment variable (or removes it, for nullopt) for the life of the object.
 class ScopedEnv {

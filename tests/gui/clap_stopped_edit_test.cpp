@@ -5,6 +5,7 @@
 // has its project marked changed, and gets the gesture once when it flushes or processes again.
 // An editor closed in the middle of a drag ends the gesture it opened.
 #include "ClapHost.hpp"
+#include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "WindowTestEnvironment.hpp"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
-constexpr uint32_t kHeaderColour = 0x212222;
-constexpr uint32_t kKnobColour = 0x6BFF81;
 constexpr clap_id kIn = 0;
 constexpr clap_id kOut = 1;
 constexpr int kInFaderX = 32;

@@ -3,6 +3,7 @@
 // state (clap_host_state.mark_dirty), once per curve edit. Also: a host value that is not a
 // number leaves the editor's controls where they were.
 #include "ClapHost.hpp"
+#include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "WindowTestEnvironment.hpp"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
-constexpr uint32_t kHeaderColour = 0x212222;
 enum : clap_id { kIn, kOut, kDrive, kMix };
 
 const auto* const environment =

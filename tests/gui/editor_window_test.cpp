@@ -2,10 +2,11 @@
 // a private X server, driven by the host timer, read back pixel by pixel and clicked through
 // XTest.
 #include "ClapHost.hpp"
+#include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
-#include "X11Screen.hpp"
 #include "WindowTestEnvironment.hpp"
+#include "X11Screen.hpp"
 
 #include "Json.hpp"
 #include "PointsState.hpp"
@@ -20,11 +21,7 @@
 
 namespace {
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
-constexpr uint32_t kHeaderColour = 0x212222;
-constexpr uint32_t kPanelColour = 0x1C2224;
 constexpr uint32_t kBoxColour = 0x242424;
-constexpr uint32_t kKnobColour = 0x6BFF81;
 constexpr WindowPoint kThemesText{435, 35};
 enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper, kSymmetry };
 

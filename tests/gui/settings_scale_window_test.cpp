@@ -51,7 +51,7 @@ protected:
     }
 
     ClapModule module{SKORVEL_CLAP_PATH};
-    ClapInstance instance{module, "quillmoth.skorvellite"};
+    ClapInstance instance{module, kPluginId};
     X11Screen screen;
     const std::filesystem::path settingsFile =
         std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quillmoth" / "skorvel_lite" / "config.json";

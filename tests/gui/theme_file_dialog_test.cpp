@@ -4,6 +4,7 @@
 // suite in its setting (see tests/CMakeLists.txt); the dialogs are found, typed into and
 // confirmed through xdotool.
 #include "ClapHost.hpp"
+#include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "WaitUntil.hpp"
@@ -35,8 +36,6 @@ using namespace std::chrono_literals;
 // reading its file through the portal. Seconds on a loaded machine, far less on an idle one.
 constexpr auto kDialogLimit = 60s;
 
-constexpr const char* kPluginId = "quillmoth.skorvellite";
-constexpr uint32_t kPanelColour = 0x1C2224;
 constexpr WindowPoint kThemesToggle{435, 35};
 // The theme panel opens at (50, 120); its two file buttons sit in its top row.
 constexpr WindowPoint kSaveButton{211, 158};

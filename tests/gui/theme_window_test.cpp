@@ -2,6 +2,7 @@
 // the open editor and an editor opened again on the saved project show the palette the text
 // names, with the default for every colour it lacks.
 #include "ClapHost.hpp"
+#include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "WindowTestSetting.hpp"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kPanelColour = 0x1C2224;  // the default "subBackground"
 constexpr uint32_t kRed = 0xFF0000;
 
 TEST(ThemeWindow, TextLackingAChangedColourShowsItsDefaultNowAndWhenReopened)
@@ -21,7 +21,7 @@ TEST(ThemeWindow, TextLackingAChangedColourShowsItsDefaultNowAndWhenReopened)
     const WindowTestSetting setting("skorvel-theme-window-test");
 
     ClapModule module{SKORVEL_CLAP_PATH};
-    ClapInstance instance{module, "quillmoth.skorvellite"};
+    ClapInstance instance{module, kPluginId};
     ASSERT_TRUE(instance.Activate(48000.0));
     X11Screen screen;
     auto restoreTheme = [&](const std::string& text) {

@@ -7,6 +7,7 @@
 // kit's class.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
+#include "EditorColours.hpp"
 #include "HostApplication.hpp"
 #include "MemoryStream.hpp"
 #include "PlugFrame.hpp"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int32_t kBlockFrames = 480;
-constexpr uint32_t kHeaderColour = 0x212222;
-constexpr uint32_t kPanelColour = 0x1C2224;
 
 std::string SavedStateText(const Vst3Plugin& plugin, const std::string& key)
 {
