@@ -1,9 +1,10 @@
 // Faders dragged in the real editor window while the host runs no audio blocks, as a host with
 // its transport stopped (or the plug-in deactivated) does. A host that flushes when asked gets
-// the whole gesture from the flush; one that answers the request only when playback starts, as
-// Qtractor does, still finds the new value in the plug-in, in a save and in a reopened editor,
-// has its project marked changed, and gets the gesture once when it flushes or processes again.
-// An editor closed in the middle of a drag ends the gesture it opened.
+// the whole gesture from the flush; one that answers the request only when playback starts still
+// finds the new value in the plug-in, in a save and in a reopened editor, has its project marked
+// changed, and gets the gesture once when it flushes or processes again. Qtractor is such a host,
+// and one that never calls stop_processing: once it has played, a stopped transport just sends no
+// more blocks. An editor closed in the middle of a drag ends the gesture it opened.
 #include "ClapHost.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
@@ -128,13 +129,13 @@ TEST(ClapStoppedEdit, FaderDragHoldsWhileTheHostNeitherFlushesNorProcesses)
     X11Screen screen;
     struct Case {
         const char* host;
-        void (ClapInstance::*stop)();  // null: the host keeps processing, only no block comes yet
+        void (ClapInstance::*stop)();  // null: no stop_processing, only no block comes any more
         bool thenFlush;                // else a block
     };
     const Case cases[] = {
         {"processing stopped, later a block", &ClapInstance::StopProcessing, false},
         {"deactivated, later a flush", &ClapInstance::Deactivate, true},
-        {"processing, later a block", nullptr, false},
+        {"as Qtractor: blocks end without stop_processing, later a flush", nullptr, true},
     };
     // The knob's centre shows the value; 0 dB, where it starts, is at y 194.
     constexpr int kToY = 380;
@@ -152,12 +153,8 @@ TEST(ClapStoppedEdit, FaderDragHoldsWhileTheHostNeitherFlushesNorProcesses)
         EXPECT_NEAR(instance.ParamValue(kOut), expected, 1e-4);
         KitTexts texts = SplitKitStream(SavedState(instance));
         EXPECT_NEAR(std::stod(ParamText(texts, "_out")), expected, 1e-4);
-        // A host that runs no blocks would not learn from events that its project changed.
-        if (c.stop != nullptr) {
-            EXPECT_GT(instance.DirtyMarks(), marksBefore);
-        } else {
-            EXPECT_EQ(instance.DirtyMarks(), marksBefore);
-        }
+        // The events come only with a flush or block, which may be long after a save.
+        EXPECT_GT(instance.DirtyMarks(), marksBefore) << "the host was not told its project changed";
 
         open.editor.reset();
         open.editor = std::make_unique<EditorSession>(instance, screen);

@@ -1,7 +1,8 @@
 // What a host learns of edits made in the real editor window: the saved state holds a curve
 // edit even when no audio block has run since, and the host is told of every change to the
-// state (clap_host_state.mark_dirty), once per curve edit. Also: a host value that is not a
-// number leaves the editor's controls where they were.
+// state (clap_host_state.mark_dirty), once per curve edit, and of every parameter edit that
+// changes a value, also while it runs blocks. Also: a host value that is not a number leaves the
+// editor's controls where they were.
 #include "ClapHost.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum : clap_id { kIn, kOut, kDrive, kMix };
+enum : clap_id { kIn, kOut, kDrive, kMix, kDcFilter, kClipper };
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-notice-test"));
@@ -79,6 +80,40 @@ TEST_F(EditorHostNoticeTest, CurveEditWhileNoBlockRunsIsSavedAndReportedOncePerE
     // The block that takes the curve keeps what was saved.
     instance.ProcessSignal(StereoSignal(64), [] { return 64u; });
     EXPECT_EQ(SavedText("points"), json::Write(second));
+}
+
+// A host that has started processing and runs blocks, or ran them and stopped calling process
+// without stop_processing: the plug-in cannot tell which, and the host may save before any block
+// brings the events.
+TEST_F(EditorHostNoticeTest, ParameterEditsThatChangeAValueAreReportedWhileBlocksRun)
+{
+    instance.ProcessSignal(StereoSignal(4800), [] { return 480u; });
+    struct Edit {
+        const char* what;
+        WindowPoint at;
+        int dragUp;  // pixels; 0: a click
+        int marks;   // -1: at least one
+    };
+    const Edit edits[] = {
+        {"a drag of the out fader", {466, 300}, 50, -1},
+        {"a click on the in fader's track, which leaves its value", {32, 300}, 0, 0},
+        {"a click on \"clipper: on\"", {345, 90}, 0, 1},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const int marksBefore = instance.DirtyMarks();
+        if (edit.dragUp == 0)
+            editor->Click(edit.at);
+        else
+            editor->Drag(edit.at, {edit.at.x, edit.at.y - edit.dragUp});
+        if (edit.marks < 0) {
+            EXPECT_GT(instance.DirtyMarks(), marksBefore);
+        } else {
+            EXPECT_EQ(instance.DirtyMarks(), marksBefore + edit.marks);
+        }
+    }
+    EXPECT_EQ(instance.ParamValue(kClipper), 0.0);
+    EXPECT_EQ(instance.ParamValue(kIn), 0.0);
 }
 
 TEST_F(EditorHostNoticeTest, ThemeAndScaleSentByTheEditorAreReported)
