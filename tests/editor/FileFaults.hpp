@@ -2,12 +2,11 @@
 // way or cannot start, and paths that lead to something that is no regular file.
 #pragma once
 
+#include "SmallFilesystem.hpp"
 #include "TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -21,52 +20,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-// Gives the process a mount namespace of its own, once, so that what a test mounts shows nowhere
-// else and goes away with the process whatever happens to it. Why not, when the system refuses
-// (mounting needs root).
-inline std::optional<std::string> WhyNoPrivateMounts()
-{
-    static const std::optional<std::string> why = []() -> std::optional<std::string> {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("mounting a small file system needs a mount namespace of its own (root): ")
-                + std::strerror(errno);
-        return std::nullopt;
-    }();
-    return why;
-}
-
-// A 64 KiB file system over a folder, for as long as the object lives.
-class SmallFilesystem {
-public:
-    explicit SmallFilesystem(std::filesystem::path where) : folder(std::move(where))
-    {
-        std::filesystem::create_directories(folder);
-        if (mount("skorvel-test", folder.c_str(), "tmpfs", 0, "size=64k,mode=755") != 0)
-            throw std::runtime_error("tmpfs over " + folder.string() + ": " + std::strerror(errno));
-    }
-    ~SmallFilesystem() { umount2(folder.c_str(), MNT_DETACH); }
-    SmallFilesystem(const SmallFilesystem&) = delete;
-    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
-
-    // Takes every free byte into one more file.
-    void FillUp() const
-    {
-        std::ofstream filler(folder / "filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), block.size()) && filler.flush()) {
-        }
-    }
-
-    void MakeReadOnly() const
-    {
-        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-            throw std::runtime_error("read-only " + folder.string() + ": " + std::strerror(errno));
-    }
-
-private:
-    const std::filesystem::path folder;
-};
 
 // Every write past this many bytes of a file fails, as on a disk that fills up mid-write; the
 // signal that would end the process is ignored, so the write reports the failure.
