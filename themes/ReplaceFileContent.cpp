@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name that no file beside the target has yet; the file is created under it exclusively, so
-// it is nobody else's. Dot first: file dialogs do not list it.
+// A random name beside the target, so that the rename stays on one file system; the file is
+// created under it exclusively, so it is nobody else's. Dot first: file dialogs do not list it.
 fs::path TemporaryName(const fs::path& target, std::random_device& random)
 {
     const std::uint64_t number = (std::uint64_t{random()} << 32) ^ random();
@@ -30,6 +30,12 @@ fs::path TemporaryName(const fs::path& target, std::random_device& random)
 }
 
 #ifdef _WIN32
+// Windows has no links that a user makes in passing.
+fs::path FollowLinks(const fs::path& path)
+{
+    return path;
+}
+
 // What the new file must take over from the target: Windows moves the new file's own
 // attributes with it, so nothing.
 struct Target {};
@@ -53,7 +59,7 @@ FileHandle CreateExclusively(const fs::path& path, bool& taken)
     return file;
 }
 
-bool TakeOver(const FileHandle&, const Target&)
+bool TakePermissions(const FileHandle&, const Target&)
 {
     return true;
 }
@@ -120,7 +126,7 @@ FileHandle CreateExclusively(const fs::path& path, bool& taken)
     return file;
 }
 
-bool TakeOver(const FileHandle& file, const Target& target)
+bool TakePermissions(const FileHandle& file, const Target& target)
 {
     return !target.mode || fchmod(file.Get(), *target.mode) == 0;
 }
@@ -174,11 +180,7 @@ FileHandle CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
 bool ReplaceFileContent(const fs::path& chosen, std::string_view content) noexcept
 {
     try {
-#ifdef _WIN32
-        const fs::path& target = chosen;
-#else
         const fs::path target = FollowLinks(chosen);
-#endif
         const std::optional<Target> existing = ReplaceableTarget(target);
         if (!existing)
             return false;
@@ -188,7 +190,7 @@ bool ReplaceFileContent(const fs::path& chosen, std::string_view content) noexce
         if (!file.IsOpen())
             return false;
 
-        const bool written = TakeOver(file, *existing) && WriteAll(file, content) && FlushToDisk(file);
+        const bool written = TakePermissions(file, *existing) && WriteAll(file, content) && FlushToDisk(file);
         if (file.Close() && written && RenameOver(temporary, target))
             return true;
         Remove(temporary);
