@@ -2,10 +2,10 @@
 
 #include "EditorScale.hpp"
 #include "Json.hpp"
+#include "ReadRegularFile.hpp"
+#include "ReplaceFileContent.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -47,16 +47,10 @@ std::int32_t ScaleIndexFromText(std::string_view text)
 std::optional<std::int32_t> ReadScaleSetting() noexcept
 {
     try {
-        const std::filesystem::path file = GetConfigFile();
-        if (!std::filesystem::exists(file))
+        const std::optional<std::string> text = ReadRegularFile(GetConfigFile(), kSettingsFileLimit);
+        if (!text || text->empty())
             return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (text.empty())
-            return std::nullopt;
-        return ScaleIndexFromText(text);
+        return ScaleIndexFromText(*text);
     } catch (...) {
         return std::nullopt;
     }
@@ -69,12 +63,7 @@ void WriteScaleSetting(std::int32_t index) noexcept
         // reading still looks below the working folder.
         if (GetConfigBase().empty())
             return;
-        const std::filesystem::path file = GetConfigFile();
-        const std::string text = json::Write(index);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return;
-        out << text;
+        ReplaceFileContent(GetConfigFile(), json::Write(index));
     } catch (...) {
     }
 }

@@ -1,10 +1,14 @@
 // The per-user settings file: the editor-scale index that every instance of the plug-in shares.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+
+// The file holds one digit; a larger one is not this plug-in's and is unreadable.
+inline constexpr std::size_t kSettingsFileLimit = 4096;
 
 // The user's configuration folder from the environment; throws std::runtime_error when the
 // environment names none.
@@ -20,8 +24,9 @@ std::filesystem::path GetConfigFile();
 std::int32_t ScaleIndexFromText(std::string_view text);
 
 // The stored scale index, 1 for a text that is no index 0..7; nothing when there is no file,
-// it is empty or cannot be read, or the settings folder cannot be found or made.
+// it is empty, cannot be read, is no regular file or is over the limit, or the settings
+// folder cannot be found or made.
 std::optional<std::int32_t> ReadScaleSetting() noexcept;
 
-// Stores the index; a failure leaves things as they were (or the file short) and is not reported.
+// Replaces the file with the index; a failure leaves the file as it was and is not reported.
 void WriteScaleSetting(std::int32_t index) noexcept;

@@ -1,11 +1,35 @@
 #include "ThemeFiles.hpp"
 
 #include "Json.hpp"
+#include "ReadRegularFile.hpp"
+#include "ReplaceFileContent.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <utility>
+
+namespace {
+
+// The kit reports paths in UTF-8; on Windows they become wide here.
+std::filesystem::path KitPath(const char* path)
+{
+    return std::filesystem::path(reinterpret_cast<const char8_t*>(path));
+}
+
+// Theme files are read as text: on Windows a line that ends in "\r\n" on the disk ends in "\n".
+std::string WithTextLineEnds(std::string text)
+{
+#ifdef _WIN32
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            text[kept++] = text[i];
+    }
+    text.resize(kept);
+#endif
+    return text;
+}
+
+}  // namespace
 
 bool ApplyThemeText(std::string_view text, Theme& theme)
 {
@@ -21,10 +45,8 @@ bool ApplyThemeText(std::string_view text, Theme& theme)
 void SaveThemeFile(const char* path, const Theme& theme) noexcept
 {
     try {
-        std::ofstream out(path, std::ios::trunc);
-        if (!out)
-            return;
-        out << json::Write(ThemeExport(theme));
+        if (path != nullptr)
+            ReplaceFileContent(KitPath(path), json::Write(ThemeExport(theme)));
     } catch (...) {
     }
 }
@@ -32,14 +54,13 @@ void SaveThemeFile(const char* path, const Theme& theme) noexcept
 std::optional<std::string> LoadThemeFile(const char* path, Theme& theme) noexcept
 {
     try {
-        std::error_code failed;
-        if (path == nullptr || !std::filesystem::exists(path, failed))
+        if (path == nullptr)
             return std::nullopt;
-        std::ifstream in(path);
-        if (!in)
+        std::optional<std::string> text = ReadRegularFile(KitPath(path), kThemeFileLimit);
+        if (!text)
             return std::nullopt;
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!ApplyThemeText(text, theme))
+        *text = WithTextLineEnds(std::move(*text));
+        if (!ApplyThemeText(*text, theme))
             return std::nullopt;
         return text;
     } catch (...) {

@@ -1,11 +1,16 @@
-// Saving a theme to a file and loading it back; what a rejected file leaves alone.
+// Saving a theme to a file and loading it back; what a rejected file or a failed save leaves
+// alone.
+#include "FileFaults.hpp"
 #include "TempFolder.hpp"
 #include "ThemeFileDialogs.hpp"
 #include "ThemeFiles.hpp"
+#include "Watchdog.hpp"
 
 #include "Json.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -151,6 +156,93 @@ TEST_F(ThemeFile, SavingWhereNoFileCanBeMadeIsSilent)
     EXPECT_FALSE(fs::exists(nowhere.parent_path()));
     EXPECT_NO_THROW(SaveThemeFile(folder.path.string().c_str(), Theme()));
     EXPECT_TRUE(fs::is_directory(folder.path));
+}
+
+// A theme a user could have saved by hand, 75 bytes.
+const std::string kGoodTheme = R"({"subBackground":{"r":1,"g":0,"b":0,"a":1},"font":{"r":0,"g":0,"b":0,"a":1}})";
+
+TEST_F(ThemeFile, FailedSavesLeaveTheOldFileAndNoOther)
+{
+    const fs::path file = folder.path / "saves" / "theme.json";
+    ExpectFailedSavesChangeNothing({SaveFault::WriteCutShort, SaveFault::FolderAtTheName, SaveFault::LinkToDevFull},
+                                   file, kGoodTheme, 64, [&] { SaveThemeFile(file.c_str(), EditedTheme()); });
+}
+
+TEST_F(ThemeFile, SavesOntoAFullOrReadOnlyFilesystemLeaveTheOldFile)
+{
+    if (const auto why = WhyNoPrivateMounts())
+        GTEST_SKIP() << *why;
+    const fs::path file = folder.path / "saves" / "theme.json";
+    ExpectFailedSavesChangeNothing({SaveFault::FullFilesystem, SaveFault::ReadOnlyFolder}, file, kGoodTheme, 0,
+                                   [&] { SaveThemeFile(file.c_str(), EditedTheme()); });
+}
+
+// The user chose the link's name, so the file behind it takes the theme and keeps its
+// permissions; a new file gets those the user's umask gives.
+TEST_F(ThemeFile, SavingThroughALinkReplacesTheLinkedFileAndKeepsItsPermissions)
+{
+    const fs::path linked = folder.path / "themes" / "mine.json";
+    const fs::path link = folder.path / "theme.json";
+    fs::create_directories(linked.parent_path());
+    WriteFile(linked, kGoodTheme);
+    fs::permissions(linked, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("themes/mine.json", link);
+
+    SaveThemeFile(link.c_str(), EditedTheme());
+    const std::string expected = json::Write(ThemeExport(EditedTheme()));
+    EXPECT_EQ(ReadFile(linked), expected);
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "themes/mine.json");
+    EXPECT_EQ(static_cast<mode_t>(fs::status(linked).permissions()), 0640u);
+    EXPECT_EQ(FolderSnapshot(folder.path).size(), 3u) << "a file left beside the saved one";
+
+    const mode_t umaskBits = umask(0);
+    umask(umaskBits);
+    const fs::path fresh = folder.path / "fresh.json";
+    SaveThemeFile(fresh.c_str(), EditedTheme());
+    EXPECT_EQ(ReadFile(fresh), expected);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~umaskBits);
+}
+
+// None of these may wait for a writer or read on without end; each is read as unreadable and
+// costs no memory. A watchdog ends the program if a load never returns.
+TEST_F(ThemeFile, OnlyRegularFilesWithinTheLimitAreLoaded)
+{
+    const std::string pastLimit = kGoodTheme + std::string(kThemeFileLimit + 1 - kGoodTheme.size(), ' ');
+    struct Case {
+        const char* name;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"FIFO without a writer in place of the chosen file", folder.path / "swapped.json"},
+        {"/dev/zero", "/dev/zero"},
+        {"a valid theme followed by spaces past the limit", folder.path / "large.json"},
+    };
+    WriteFile(cases[0].file, kGoodTheme);
+    fs::remove(cases[0].file);
+    MakeFifo(cases[0].file);
+    WriteFile(cases[2].file, pastLimit);
+
+    for (const Case& c : cases) {
+        Theme theme = EditedTheme();
+        const std::string before = Snapshot(theme);
+        ResetPeakResident();
+        const std::size_t peakBefore = PeakResidentBytes();
+        {
+            const Watchdog watchdog(std::string("loading a theme from a ") + c.name);
+            EXPECT_FALSE(LoadThemeFile(c.file.c_str(), theme).has_value()) << c.name;
+        }
+        EXPECT_LT(PeakResidentBytes() - peakBefore, std::size_t{16} << 20) << c.name;
+        EXPECT_EQ(Snapshot(theme), before) << c.name;
+    }
+
+    const std::string atLimit = pastLimit.substr(0, kThemeFileLimit);
+    WriteFile(cases[2].file, atLimit);
+    Theme theme;
+    const auto sent = LoadThemeFile(cases[2].file.c_str(), theme);
+    ASSERT_TRUE(sent) << "a file of just the limit is read";
+    EXPECT_EQ(*sent, atLimit);
+    EXPECT_EQ(theme.subBackground.red, 1.0f);
 }
 
 TEST(ThemeFileDialogs, AskForTheRightDialog)

@@ -1,10 +1,14 @@
-// Where the settings file lives and what reading and writing it make of its text.
+// Where the settings file lives and what reading and writing it make of its text; what a failed
+// write and a file that is no settings file leave alone.
+#include "FileFaults.hpp"
 #include "Settings.hpp"
 #include "TempFolder.hpp"
+#include "Watchdog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -179,4 +183,51 @@ TEST_F(SettingsFile, NoBaseFolderMeansNothingIsReadOrCreated)
     EXPECT_EQ(ReadScaleSetting(), std::nullopt);
     EXPECT_NO_THROW(WriteScaleSetting(5));
     EXPECT_TRUE(fs::is_empty(home.path));
+}
+
+TEST_F(SettingsFile, FailedWritesLeaveTheOldFileAndNoOther)
+{
+    // The one-digit text cannot be cut short: its write fails whole.
+    ExpectFailedSavesChangeNothing({SaveFault::WriteCutShort, SaveFault::FolderAtTheName, SaveFault::LinkToDevFull},
+                                   file, "5", 0, [] { WriteScaleSetting(3); });
+}
+
+TEST_F(SettingsFile, WritesOntoAFullOrReadOnlyFilesystemLeaveTheOldFile)
+{
+    if (const auto why = WhyNoPrivateMounts())
+        GTEST_SKIP() << *why;
+    ExpectFailedSavesChangeNothing({SaveFault::FullFilesystem, SaveFault::ReadOnlyFolder}, file, "5", 0,
+                                   [] { WriteScaleSetting(3); });
+}
+
+// None of these may hold the editor's first tick or read on without end; each reads as no
+// file and costs no memory. A watchdog ends the program if a read never returns.
+TEST_F(SettingsFile, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::string pastLimit = "3" + std::string(kSettingsFileLimit, ' ');
+    const Case cases[] = {
+        {"FIFO without a writer", [&] { MakeFifo(file); }},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"index followed by spaces past the limit", [&] { WriteFile(file, pastLimit); }},
+    };
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        fs::remove(file);
+        c.make();
+        ResetPeakResident();
+        const std::size_t peakBefore = PeakResidentBytes();
+        {
+            const Watchdog watchdog(std::string("reading the settings from a ") + c.name);
+            EXPECT_EQ(ReadScaleSetting(), std::nullopt) << c.name;
+        }
+        EXPECT_LT(PeakResidentBytes() - peakBefore, std::size_t{16} << 20) << c.name;
+    }
+
+    fs::remove(file);
+    WriteFile(file, pastLimit.substr(0, kSettingsFileLimit));
+    EXPECT_EQ(ReadScaleSetting(), 3) << "a file of just the limit is read";
 }

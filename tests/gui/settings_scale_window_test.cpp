@@ -1,12 +1,16 @@
 // The editor's scale from texts with a leading zero, in the user's settings file and in a
-// restored project, seen as the size the X server gives the editor's window.
+// restored project, and from a project alone when the settings file is a FIFO, seen as the size
+// the X server gives the editor's window.
 #include "ClapHost.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
+#include "Watchdog.hpp"
 #include "WindowTestEnvironment.hpp"
 #include "X11Screen.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +40,13 @@ class SettingsScaleWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(instance.Activate(48000.0)); }
     void TearDown() override { std::filesystem::remove(settingsFile); }
+
+    void RestoreScale(const std::string& text)
+    {
+        KitTexts texts = SplitKitStream(SavedState(instance));
+        StateText(texts, "scale") = text;
+        ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+    }
 
     void WriteSettings(const std::string& text)
     {
@@ -70,11 +81,23 @@ TEST_F(SettingsScaleWindowTest, RestoredScaleWithALeadingZeroSizesTheOpenEditorB
 {
     EditorSession editor(instance, screen);
     for (const ScaleText& c : kLeadingZeroTexts) {
-        KitTexts texts = SplitKitStream(SavedState(instance));
-        StateText(texts, "scale") = c.text;
-        ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+        ASSERT_NO_FATAL_FAILURE(RestoreScale(c.text));
         EXPECT_EQ(SizeReached(editor, c.window), c.window) << c.text;
     }
+}
+
+// The first tick reads the settings file. A FIFO in its place, which nobody writes to, must not
+// hold that tick (the host's main thread): it reads as no file, and the project's scale stays.
+TEST_F(SettingsScaleWindowTest, SettingsFileThatIsAFifoHoldsNoTickAndLeavesTheProjectsScale)
+{
+    std::filesystem::create_directories(settingsFile.parent_path());
+    ASSERT_EQ(mkfifo(settingsFile.c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(RestoreScale("5"));
+    // Beyond the limit of the wait below, which a loaded machine's first frame may need.
+    const Watchdog watchdog("an editor whose settings file is a FIFO", std::chrono::seconds(60));
+    EditorSession editor(instance, screen);
+    const WindowSize projectScale{1000, 1060};
+    EXPECT_EQ(SizeReached(editor, projectScale), projectScale);
 }
 
 }  // namespace

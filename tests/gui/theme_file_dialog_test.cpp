@@ -7,7 +7,9 @@
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
+#include "SmallFilesystem.hpp"
 #include "WaitUntil.hpp"
+#include "Watchdog.hpp"
 #include "WindowTestEnvironment.hpp"
 #include "X11Screen.hpp"
 
@@ -15,6 +17,10 @@
 #include "Theme.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -80,6 +86,22 @@ std::string FocusedWindow()
     return id.substr(0, id.find('\n'));
 }
 
+// The id of a shown window that the portal holds above its dialog (its question whether to
+// replace a file), empty when there is none.
+std::string ShownQuestionOf(const std::string& dialog)
+{
+    std::array<char, 32> transientFor{};  // as xprop names the window the question belongs to
+    std::snprintf(transientFor.data(), transientFor.size(), "# 0x%lx\n", std::stoul(dialog));
+    const std::string ids = Output("xdotool search --onlyvisible --class '^xdg-desktop-portal-gtk$' 2>/dev/null");
+    for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string id = ids.substr(at, end - at);
+        const std::string property = Output("xprop -id " + id + " WM_TRANSIENT_FOR 2>/dev/null");
+        if (property.find(transientFor.data()) != std::string::npos)
+            return id;
+    }
+    return {};
+}
+
 // The portal's GTK dialog as it looks here (GTK's default theme); Return answers it only once it
 // shows it would take the answer, and keys typed while it is still building an entry are lost.
 constexpr uint32_t kGtkFocusRing = 0x3584E4;
@@ -117,6 +139,31 @@ std::string DefaultThemeWith(const std::string& text)
     theme = stored;
     return json::Write(ThemeExport(theme));
 }
+
+// Whether a file in a folder has been closed after writing since the object was made.
+class FileWrites {
+public:
+    explicit FileWrites(const fs::path& folder) : inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (inotify < 0 || inotify_add_watch(inotify, folder.c_str(), IN_CLOSE_WRITE) < 0)
+            throw std::runtime_error("inotify on " + folder.string() + " failed");
+    }
+    ~FileWrites() { close(inotify); }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+
+    bool Closed() const
+    {
+        alignas(inotify_event) char events[4096];
+        if (read(inotify, events, sizeof events) > 0)
+            seen = true;
+        return seen;
+    }
+
+private:
+    const int inotify;
+    mutable bool seen = false;
+};
 
 // The kit starts its dialogs in the working folder: the test's own folder, beside its
 // settings folder.
@@ -304,6 +351,42 @@ TEST_F(PortalFileDialog, LoadedThemeShowsAndIsSentAsItsText)
     EXPECT_EQ(SavedThemeState(), text);
 }
 
+// A save through the desktop's dialog over a good theme on a full file system: a tmpfs that the
+// test fills up, seen by the portal too, since both run in the same private mount namespace.
+TEST_F(PortalFileDialog, SaveOverAThemeOnAFullFilesystemKeepsItAsItWas)
+{
+    if (std::getenv("SKORVEL_PRIVATE_MOUNTS") == nullptr)
+        GTEST_SKIP() << "mounting a small file system needs a mount namespace of its own (root), which "
+                        "private-mounts.sh could not make";
+    const fs::path start = StartFolder();
+    const fs::path folder = start / "full";
+    const fs::path file = folder / "theme.json";
+    const std::string good = R"({"subBackground":{"r":1,"g":0,"b":0,"a":1},"font":{"r":0,"g":0,"b":0,"a":1}})";
+    const SmallFilesystem filesystem(folder);
+    WriteFile(file, good);
+    filesystem.FillUp();
+    const FileWrites writes(folder);
+
+    // The dialog starts in the working folder with the name theme.json; typing a name there would
+    // bring up GTK's completion, which takes the Return.
+    fs::current_path(folder);
+    editor->Click(kSaveButton);
+    fs::current_path(start);
+    const std::string dialog = AwaitDialog("Save Theme");
+    ASSERT_FALSE(dialog.empty()) << "the save click opened no portal dialog";
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key Return"}));
+    std::string question;
+    ASSERT_TRUE(editor->TickUntil([&] { return !(question = ShownQuestionOf(dialog)).empty(); }, kDialogLimit))
+        << "the dialog did not ask whether to replace theme.json";
+    ASSERT_NO_FATAL_FAILURE(SendKeys(question, {"key Return"}));
+
+    ASSERT_TRUE(editor->TickUntil([&] { return writes.Closed(); }, kDialogLimit))
+        << "no file in " << folder << " was written within " << kDialogLimit.count() << " s";
+    EXPECT_EQ(ReadFile(file), good);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+        << "a file left beside theme.json and the filler";
+}
+
 TEST_F(X11FileDialog, LoadedThemeShowsAndIsSentAsItsText)
 {
     const fs::path file = StartFolder() / "green.json";
@@ -317,6 +400,31 @@ TEST_F(X11FileDialog, LoadedThemeShowsAndIsSentAsItsText)
     ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key g", "key Return"}));
     EXPECT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x00FF00); }, kDialogLimit));
     EXPECT_EQ(SavedThemeState(), text);
+}
+
+// The chosen file is swapped for a FIFO, which nobody writes to, before the editor reads it: the
+// tick that reads it (the host's main thread) must not wait for a writer, and nothing loads.
+TEST_F(X11FileDialog, FileSwappedForAFifoAfterChoosingHoldsNoTickAndLoadsNothing)
+{
+    const fs::path file = StartFolder() / "fifo in its place.json";
+    WriteFile(file, R"({"subBackground":{"r":0,"g":1,"b":0,"a":1}})");
+    const std::string before = SavedThemeState();
+
+    editor->Click(kLoadButton);
+    const std::string dialog = AwaitDialog("Load Theme");
+    ASSERT_FALSE(dialog.empty()) << "the kit's X11 dialog did not open";
+    // The dialog has listed the folder; it still offers the file by its name, the only one with f.
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key f", "key Return"}));
+    {
+        // Beyond the limit of the wait inside.
+        const Watchdog watchdog("an editor loading a theme file swapped for a FIFO", kDialogLimit + 30s);
+        EXPECT_TRUE(AwaitDialogClosed("Load Theme"));
+        editor->Tick();
+    }
+    EXPECT_TRUE(Shows(kPanelPoint, kPanelColour));
+    EXPECT_EQ(SavedThemeState(), before);
 }
 
 }  // namespace
