@@ -34,13 +34,17 @@ protected:
     void parameterChanged(uint32_t index, float value) override;
     void stateChanged(const char* key, const char* value) override;
     void uiIdle() override;
+    void uiClosing() override;
     void uiScaleFactorChanged(double factor) override;
     void uiFileBrowserSelected(const char* path) override;
 
 private:
+    // Null once a VST3 host has destroyed the processor before it closes the editor.
+    SkorvelPlugin* Processor();
     bool CopyScope();
     bool OnCurveOrControls(const MouseEvent& ev);
     void EndDragsUnderPanel(const MouseEvent& ev);
+    void EndCurveDrag();
     void FinishCurveEdit();
     void ForwardToDraggedControls(const MouseEvent& ev);
     void ApplyParamChanges(const ParamChanges& controls, const ParamChanges& faders);
@@ -54,14 +58,11 @@ private:
 
     UIData uiData;
     DrawContext drawContext;
-    CurvePoints stagedPoints;
-    bool stagedPointsReady = false;
     ThemeSelector themeSelector;
     Fader faderIn;
     Fader faderOut;
     Shaper shaper;
     float scale = 1.0f;
-    SkorvelPlugin* plugin = nullptr;
     Params params;
     bool idleRan = false;
     bool scaleDirty = false;

@@ -13,9 +13,17 @@
 void SkorvelUI::stateChanged(const char* key, const char* value)
 {
     if (std::strcmp(key, "points") == 0) {
-        // The processor takes the same text through its own state; nothing goes back.
-        if (TakePointsText(value, uiData.version, !uiData.points.empty(), stagedPoints)) {
-            stagedPointsReady = true;
+        // The processor takes the same text through its own state; nothing goes back. The
+        // restored curve is the editor's at once: input that arrives before the next frame must
+        // not hand the processor the points it replaced.
+        if (TakePointsText(value, uiData.version, !uiData.points.empty(), uiData.points)) {
+            // A drag in progress was on a curve that is gone. It ends without a hand-over: the
+            // processor already has the restored curve, and the project was not edited.
+            shaper.EndDrag();
+            shaper.SyncPoints();
+            // A restored curve that is not point-symmetric shows symmetric from its right half.
+            if (uiData.symmetry)
+                shaper.RebuildPoints();
             repaint();
         }
     } else if (std::strcmp(key, "theme") == 0) {
@@ -62,6 +70,13 @@ void SkorvelUI::uiIdle()
     }
     if (newSamples)
         repaint();
+}
+
+// The host closes the editor while the user still holds a curve point: the edit ends as the
+// release would have ended it, so that the processor and the host's next save keep it.
+void SkorvelUI::uiClosing()
+{
+    EndCurveDrag();
 }
 
 void SkorvelUI::uiScaleFactorChanged(double factor)

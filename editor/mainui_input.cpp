@@ -60,11 +60,17 @@ bool SkorvelUI::OnCurveOrControls(const MouseEvent& ev)
 // The release over the panel counts as no click on the curve, which the panel hides.
 void SkorvelUI::EndDragsUnderPanel(const MouseEvent& ev)
 {
-    if (shaper.dragging) {
-        shaper.EndDrag();
-        FinishCurveEdit();
-    }
+    EndCurveDrag();
     ForwardToDraggedControls(ev);
+}
+
+// Ends a curve drag whose release the curve editor will never see, without counting a click.
+void SkorvelUI::EndCurveDrag()
+{
+    if (!shaper.dragging)
+        return;
+    shaper.EndDrag();
+    FinishCurveEdit();
 }
 
 // A finished curve edit gets a new version, and the processor gets the finished curve.
@@ -73,8 +79,9 @@ void SkorvelUI::FinishCurveEdit()
     uiData.version = NextCurveVersion(uiData.version, SystemClockCount());
     UpdateDsp();
     // The curve reaches the processor directly, never through setState, so the host learns of
-    // the finished edit only from this notice.
-    markStateChanged("points");
+    // the finished edit only from this notice; with the processor gone there is nothing to save.
+    if (Processor() != nullptr)
+        markStateChanged("points");
 }
 
 // The release that ends a control's drag reaches that control, whichever widget took it, so
