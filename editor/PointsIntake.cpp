@@ -3,20 +3,20 @@
 #include "Json.hpp"
 #include "PointsState.hpp"
 
-bool TakePointsText(const char* text, std::uint64_t& version, bool showingPoints, CurvePoints& points)
+bool TakePointsText(const char* text, std::uint64_t& version, bool showingPoints, CurvePoints& staged)
 {
     PointsState state;
     if (!json::Read(state, text)) {
         if (state.version == version && showingPoints)
             return false;
         version = state.version;
-        points = std::move(state.points);
+        staged = std::move(state.points);
         return true;
     }
     CurvePoints bare;
     if (json::Read(bare, text))
         return false;
-    points = std::move(bare);
+    staged = std::move(bare);
     ++version;
     return true;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// Returns true when the text brings a curve to show; version and points then hold it. A text
+// Returns true when the text brings a curve to show; version and staged then hold it. A text
 // of the version already shown, while points are shown, brings nothing; so does one that
-// reads as neither form. points is left alone when nothing is brought.
-bool TakePointsText(const char* text, std::uint64_t& version, bool showingPoints, CurvePoints& points);
+// reads as neither form. staged is left alone when nothing is brought.
+bool TakePointsText(const char* text, std::uint64_t& version, bool showingPoints, CurvePoints& staged);

@@ -42,6 +42,7 @@ private:
     // Null once a VST3 host has destroyed the processor before it closes the editor.
     SkorvelPlugin* Processor();
     bool CopyScope();
+    void TakeRestoredCurve();
     bool OnCurveOrControls(const MouseEvent& ev);
     void EndDragsUnderPanel(const MouseEvent& ev);
     void EndCurveDrag();
@@ -58,6 +59,8 @@ private:
 
     UIData uiData;
     DrawContext drawContext;
+    CurvePoints stagedPoints;
+    bool stagedPointsReady = false;
     ThemeSelector themeSelector;
     Fader faderIn;
     Fader faderOut;

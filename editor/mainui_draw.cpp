@@ -35,6 +35,7 @@ void SkorvelUI::onNanoDisplay()
 {
     if (!idleRan)
         CopyScope();
+    TakeRestoredCurve();
 
     NVGcontext* nvg = drawContext.nvg;
     const Theme& theme = drawContext.theme;

@@ -13,17 +13,12 @@
 void SkorvelUI::stateChanged(const char* key, const char* value)
 {
     if (std::strcmp(key, "points") == 0) {
-        // The processor takes the same text through its own state; nothing goes back. The
-        // restored curve is the editor's at once: input that arrives before the next frame must
-        // not hand the processor the points it replaced.
-        if (TakePointsText(value, uiData.version, !uiData.points.empty(), uiData.points)) {
-            // A drag in progress was on a curve that is gone. It ends without a hand-over: the
-            // processor already has the restored curve, and the project was not edited.
+        // The processor takes the same text through its own state; nothing goes back.
+        if (TakePointsText(value, uiData.version, !uiData.points.empty(), stagedPoints)) {
+            stagedPointsReady = true;
+            // A drag in progress was on the curve that this one replaces. It ends without a
+            // hand-over: the processor already has the restored curve, and nothing was edited.
             shaper.EndDrag();
-            shaper.SyncPoints();
-            // A restored curve that is not point-symmetric shows symmetric from its right half.
-            if (uiData.symmetry)
-                shaper.RebuildPoints();
             repaint();
         }
     } else if (std::strcmp(key, "theme") == 0) {
@@ -33,6 +28,22 @@ void SkorvelUI::stateChanged(const char* key, const char* value)
         themeSelector.scaleDropdown.selectedIndex = ScaleIndexFromText(value);
         scaleDirty = true;
     }
+}
+
+// A restored curve is taken at the next frame or input, not as it arrives, since the kit hands
+// the editor the parameters after the states and the symmetry switch decides how the curve
+// shows; but before any input, so that no edit acts on the curve it replaced and no hand-over
+// brings that curve back.
+void SkorvelUI::TakeRestoredCurve()
+{
+    if (!stagedPointsReady)
+        return;
+    stagedPointsReady = false;
+    uiData.points = stagedPoints;
+    shaper.SyncPoints();
+    // A restored curve that is not point-symmetric shows symmetric from its right half.
+    if (uiData.symmetry)
+        shaper.RebuildPoints();
 }
 
 void SkorvelUI::parameterChanged(uint32_t index, float value)

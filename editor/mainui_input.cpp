@@ -11,6 +11,7 @@
 
 bool SkorvelUI::onMouse(const MouseEvent& ev)
 {
+    TakeRestoredCurve();
     // The theme panel sees every event first; what it uses nobody else sees, except that a
     // release it takes still ends the drags begun outside it.
     const ThemeSelector::MouseResult panel = themeSelector.OnMouse(ev);
@@ -137,6 +138,7 @@ float SkorvelUI::NaturalValue(std::uint32_t index)
 
 bool SkorvelUI::onMotion(const MotionEvent& ev)
 {
+    TakeRestoredCurve();
     if (themeSelector.OnMotion(ev)) {
         SendTheme();
         repaint();

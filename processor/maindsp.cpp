@@ -206,8 +206,9 @@ void SkorvelPlugin::PublishUiData(std::shared_ptr<const UIData> snapshot)
 {
     const UIData* untaken = nullptr;
     {
-        // The editor takes a restored curve in as the restore arrives, so what it hands over
-        // afterwards is newer than restored points still waiting for a block: they must not win.
+        // An editor takes a restored curve in before any input that follows the restore, so what
+        // it hands over afterwards is newer than restored points still waiting for a block: they
+        // must not win.
         const std::lock_guard<std::mutex> lock(pointsMutex);
         untaken = pendingUiData.exchange(snapshot.get());
         stagedPointsReady.store(false, std::memory_order_relaxed);

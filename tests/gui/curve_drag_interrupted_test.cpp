@@ -3,6 +3,7 @@
 // the user's next input. Either way the editor, the processor and the host's next save end on
 // one curve, and a finished edit is saved with a version of its own.
 #include "ClapHost.hpp"
+#include "CurvePixels.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
 #include "OpenClapEditor.hpp"
@@ -111,20 +112,6 @@ CurvePoints RestoredCurve()
         return p;
     };
     return {point(1, -1.0f, -1.0f), point(2, -0.5f, 0.8f), point(2, 0.5f, -0.8f), point(1, 1.0f, 1.0f)};
-}
-
-// Whether the curve's line crosses column x within 3 pixels of row y: its colours run from
-// green to cyan, which neither the background, the grid, the points nor the handles have.
-bool CurveDrawnNear(const WindowImage& image, int x, int y)
-{
-    for (int row = y - 3; row <= y + 3; ++row) {
-        const uint32_t pixel = image.At(x, row);
-        const int red = static_cast<int>(pixel >> 16);
-        const int green = static_cast<int>((pixel >> 8) & 0xFF);
-        if (green > 0x90 && green - red > 0x70)
-            return true;
-    }
-    return false;
 }
 
 // The host restores a project while the user holds a curve point; the editor's next tick comes
