@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -52,7 +53,7 @@ std::vector<std::pair<float, float>> Positions(const CurvePoints& points)
 bool HoldsTheDrag(const ClapInstance& instance)
 {
     const CurvePoints points = SavedPoints(instance).points;
-    return points.size() == 4 && points[3].pos.y == kDraggedY;
+    return points.size() == 4 && std::abs(points[3].pos.y - kDraggedY) < 1e-5f;
 }
 
 // An open editor in which the user holds a curve point after a few motion steps that the
