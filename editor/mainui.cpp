@@ -29,22 +29,29 @@ SkorvelUI::SkorvelUI()
     loadSharedResources();
     createFontFromMemory("beviet-reg", kFontRegular, kFontRegular_size, false);
     createFontFromMemory("beviet-med", kFontMedium, kFontMedium_size, false);
-    plugin = static_cast<SkorvelPlugin*>(getPluginInstancePointer());
     scale = static_cast<float>(getScaleFactor());
     const char* bundle = getBundlePath();
     isAuBundle = bundle != nullptr && std::strstr(bundle, ".component") != nullptr;
     themeSelector.scaleDropdown.disabled = isAuBundle;
 }
 
+SkorvelPlugin* SkorvelUI::Processor()
+{
+    return static_cast<SkorvelPlugin*>(getPluginInstancePointer());
+}
+
 void SkorvelUI::UpdateDsp()
 {
-    auto* processor = static_cast<SkorvelPlugin*>(getPluginInstancePointer());
-    processor->PublishUiData(std::make_shared<const UIData>(uiData));
+    if (SkorvelPlugin* processor = Processor())
+        processor->PublishUiData(std::make_shared<const UIData>(uiData));
 }
 
 bool SkorvelUI::CopyScope()
 {
-    return CopyNewestScope(plugin->scopeBuffer, plugin->scopeWriteCount, plugin->scopeLastSeen, shaper.scopeSamples);
+    SkorvelPlugin* processor = Processor();
+    return processor != nullptr
+           && CopyNewestScope(processor->scopeBuffer, processor->scopeWriteCount, processor->scopeLastSeen,
+                              shaper.scopeSamples);
 }
 
 START_NAMESPACE_DISTRHO

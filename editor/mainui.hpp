@@ -34,13 +34,18 @@ protected:
     void parameterChanged(uint32_t index, float value) override;
     void stateChanged(const char* key, const char* value) override;
     void uiIdle() override;
+    void uiClosing() override;
     void uiScaleFactorChanged(double factor) override;
     void uiFileBrowserSelected(const char* path) override;
 
 private:
+    // Null once a VST3 host has destroyed the processor before it closes the editor.
+    SkorvelPlugin* Processor();
     bool CopyScope();
+    void TakeRestoredCurve();
     bool OnCurveOrControls(const MouseEvent& ev);
     void EndDragsUnderPanel(const MouseEvent& ev);
+    void EndCurveDrag();
     void FinishCurveEdit();
     void ForwardToDraggedControls(const MouseEvent& ev);
     void ApplyParamChanges(const ParamChanges& controls, const ParamChanges& faders);
@@ -61,7 +66,6 @@ private:
     Fader faderOut;
     Shaper shaper;
     float scale = 1.0f;
-    SkorvelPlugin* plugin = nullptr;
     Params params;
     bool idleRan = false;
     bool scaleDirty = false;

@@ -35,14 +35,7 @@ void SkorvelUI::onNanoDisplay()
 {
     if (!idleRan)
         CopyScope();
-    if (stagedPointsReady) {
-        stagedPointsReady = false;
-        uiData.points = stagedPoints;
-        shaper.SyncPoints();
-        // A restored curve that is not point-symmetric shows symmetric from its right half.
-        if (uiData.symmetry)
-            shaper.RebuildPoints();
-    }
+    TakeRestoredCurve();
 
     NVGcontext* nvg = drawContext.nvg;
     const Theme& theme = drawContext.theme;

@@ -16,6 +16,9 @@ void SkorvelUI::stateChanged(const char* key, const char* value)
         // The processor takes the same text through its own state; nothing goes back.
         if (TakePointsText(value, uiData.version, !uiData.points.empty(), stagedPoints)) {
             stagedPointsReady = true;
+            // A drag in progress was on the curve that this one replaces. It ends without a
+            // hand-over: the processor already has the restored curve, and nothing was edited.
+            shaper.EndDrag();
             repaint();
         }
     } else if (std::strcmp(key, "theme") == 0) {
@@ -25,6 +28,22 @@ void SkorvelUI::stateChanged(const char* key, const char* value)
         themeSelector.scaleDropdown.selectedIndex = ScaleIndexFromText(value);
         scaleDirty = true;
     }
+}
+
+// A restored curve is taken at the next frame or input, not as it arrives, since the kit hands
+// the editor the parameters after the states and the symmetry switch decides how the curve
+// shows; but before any input, so that no edit acts on the curve it replaced and no hand-over
+// brings that curve back.
+void SkorvelUI::TakeRestoredCurve()
+{
+    if (!stagedPointsReady)
+        return;
+    stagedPointsReady = false;
+    uiData.points = stagedPoints;
+    shaper.SyncPoints();
+    // A restored curve that is not point-symmetric shows symmetric from its right half.
+    if (uiData.symmetry)
+        shaper.RebuildPoints();
 }
 
 void SkorvelUI::parameterChanged(uint32_t index, float value)
@@ -62,6 +81,13 @@ void SkorvelUI::uiIdle()
     }
     if (newSamples)
         repaint();
+}
+
+// The host closes the editor while the user still holds a curve point: the edit ends as the
+// release would have ended it, so that the processor and the host's next save keep it.
+void SkorvelUI::uiClosing()
+{
+    EndCurveDrag();
 }
 
 void SkorvelUI::uiScaleFactorChanged(double factor)

@@ -11,6 +11,7 @@
 
 bool SkorvelUI::onMouse(const MouseEvent& ev)
 {
+    TakeRestoredCurve();
     // The theme panel sees every event first; what it uses nobody else sees, except that a
     // release it takes still ends the drags begun outside it.
     const ThemeSelector::MouseResult panel = themeSelector.OnMouse(ev);
@@ -60,11 +61,17 @@ bool SkorvelUI::OnCurveOrControls(const MouseEvent& ev)
 // The release over the panel counts as no click on the curve, which the panel hides.
 void SkorvelUI::EndDragsUnderPanel(const MouseEvent& ev)
 {
-    if (shaper.dragging) {
-        shaper.EndDrag();
-        FinishCurveEdit();
-    }
+    EndCurveDrag();
     ForwardToDraggedControls(ev);
+}
+
+// Ends a curve drag whose release the curve editor will never see, without counting a click.
+void SkorvelUI::EndCurveDrag()
+{
+    if (!shaper.dragging)
+        return;
+    shaper.EndDrag();
+    FinishCurveEdit();
 }
 
 // A finished curve edit gets a new version, and the processor gets the finished curve.
@@ -73,8 +80,9 @@ void SkorvelUI::FinishCurveEdit()
     uiData.version = NextCurveVersion(uiData.version, SystemClockCount());
     UpdateDsp();
     // The curve reaches the processor directly, never through setState, so the host learns of
-    // the finished edit only from this notice.
-    markStateChanged("points");
+    // the finished edit only from this notice; with the processor gone there is nothing to save.
+    if (Processor() != nullptr)
+        markStateChanged("points");
 }
 
 // The release that ends a control's drag reaches that control, whichever widget took it, so
@@ -130,6 +138,7 @@ float SkorvelUI::NaturalValue(std::uint32_t index)
 
 bool SkorvelUI::onMotion(const MotionEvent& ev)
 {
+    TakeRestoredCurve();
     if (themeSelector.OnMotion(ev)) {
         SendTheme();
         repaint();

@@ -151,13 +151,20 @@ DISTRHO::String SkorvelPlugin::getState(const char* key) const
 }
 
 // A host that runs no blocks while stopped must still save what the editor shows, so this
-// answers with the curve the next block would put in force, in the order run takes them:
-// restored points, then the editor's newest snapshot, then the points in force. run swaps the
-// slot only while it holds the mutex, and a snapshot in the slot is the editor's newest, which
-// this thread keeps alive.
+// answers with the curve the next block would put in force.
 PointsState SkorvelPlugin::NewestPoints() const
 {
     const std::lock_guard<std::mutex> lock(pointsMutex);
+    const CurveSource newest = NewestCurve();
+    return {newest.version, newest.points};
+}
+
+// The curve the next block puts in force, in the order run takes them: restored points, then
+// the editor's newest snapshot, then the points in force. Called with pointsMutex held: run
+// swaps the slot only while it holds the mutex, and a snapshot in the slot is the editor's
+// newest, which the main thread keeps alive.
+SkorvelPlugin::CurveSource SkorvelPlugin::NewestCurve() const
+{
     if (stagedPointsReady.load(std::memory_order_relaxed))
         return {pointsVersion, stagedPoints};
     if (const UIData* pending = pendingUiData.load(std::memory_order_acquire))
@@ -174,7 +181,9 @@ void SkorvelPlugin::setState(const char* key, const char* value)
         if (json::Read(incoming, value))
             return;
         const std::lock_guard<std::mutex> lock(pointsMutex);
-        if (incoming.version == pointsVersion && !points.empty())
+        // A curve the editor handed over and no block has taken yet is the one a save holds, so
+        // a restore compares with it: an earlier save of another version always comes back.
+        if (incoming.version == NewestCurve().version && !points.empty())
             return;
         pointsVersion = incoming.version;
         stagedPoints = std::move(incoming.points);
@@ -195,7 +204,15 @@ void SkorvelPlugin::setState(const char* key, const char* value)
 
 void SkorvelPlugin::PublishUiData(std::shared_ptr<const UIData> snapshot)
 {
-    const UIData* untaken = pendingUiData.exchange(snapshot.get());
+    const UIData* untaken = nullptr;
+    {
+        // An editor takes a restored curve in before any input that follows the restore, so what
+        // it hands over afterwards is newer than restored points still waiting for a block: they
+        // must not win.
+        const std::lock_guard<std::mutex> lock(pointsMutex);
+        untaken = pendingUiData.exchange(snapshot.get());
+        stagedPointsReady.store(false, std::memory_order_relaxed);
+    }
 
     const std::uint64_t intakes = finishedIntakes.load(std::memory_order_acquire);
     std::erase_if(retiredUiData,
@@ -221,8 +238,8 @@ void SkorvelPlugin::TakeNewCurves()
     const UIData* snapshot = pendingUiData.exchange(nullptr, std::memory_order_acq_rel);
     const bool staged = stagedPointsReady.load(std::memory_order_acquire);
     const std::uint64_t oldVersion = pointsVersion;
-    // Points restored from a state win over an editor snapshot of the same block, and keep
-    // the version they were accepted with.
+    // Restored points share a block with an editor snapshot only when the snapshot came first
+    // (a later one withdraws them), so they win, and keep the version they were accepted with.
     if (staged) {
         points = stagedPoints;
         stagedPointsReady.store(false, std::memory_order_release);

@@ -76,6 +76,11 @@ private:
     friend struct SkorvelPluginProbe;
 
     PointsState NewestPoints() const;
+    struct CurveSource {
+        std::uint64_t version;
+        const CurvePoints& points;
+    };
+    CurveSource NewestCurve() const;
     void TakeNewCurves();
     void ProcessChunk(const float* const in[2], float* const out[2], uint32_t offset, uint32_t length,
                       const float gains[3]);

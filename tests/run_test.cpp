@@ -275,18 +275,36 @@ TEST(Run, StagedPointsSwitchWithoutAFadeOrJoinTheRunningOne)
     EXPECT_EQ(fading.Internals().crossfadeCounter, 105);
 }
 
-TEST(Run, StagedPointsWinOverASnapshotOfTheSameBlock)
+// A restore and an editor hand-over that wait for the same block: the later one is put in force.
+// The editor takes a restored curve in at once, so a hand-over after a restore is an edit of it.
+TEST(Run, TheLaterOfARestoreAndAHandOverTakesTheBlock)
 {
-    Plain p;
-    p->setState("points", R"({"version":4,"points":[{"pos":{"x":0,"y":0.1}}]})");
-    p->PublishUiData(Snapshot(8, {At(0, 0.7f)}));
-    p.Run(Constant(5, 0.0f), Constant(5, 0.0f));
-    EXPECT_EQ(p.Internals().pointsVersion, 4u);
-    ASSERT_EQ(p.Internals().points.size(), 1u);
-    EXPECT_EQ(p.Internals().points[0].pos.y, 0.1f);
-    EXPECT_EQ(p.Internals().curveTable[0], 0.1f);
-    EXPECT_EQ(p.Internals().previousCurveTable[0], 0.7f);
-    EXPECT_TRUE(p.stateUpdates.empty());
+    const char* restored = R"({"version":4,"points":[{"pos":{"x":0,"y":0.1}}]})";
+    {
+        SCOPED_TRACE("a hand-over, then a restore");
+        Plain p;
+        p->PublishUiData(Snapshot(8, {At(0, 0.7f)}));
+        p->setState("points", restored);
+        p.Run(Constant(5, 0.0f), Constant(5, 0.0f));
+        EXPECT_EQ(p.Internals().pointsVersion, 4u);
+        ASSERT_EQ(p.Internals().points.size(), 1u);
+        EXPECT_EQ(p.Internals().points[0].pos.y, 0.1f);
+        EXPECT_EQ(p.Internals().curveTable[0], 0.1f);
+        EXPECT_EQ(p.Internals().previousCurveTable[0], 0.7f);
+        EXPECT_TRUE(p.stateUpdates.empty());
+    }
+    {
+        SCOPED_TRACE("a restore, then a hand-over");
+        Plain p;
+        p->setState("points", restored);
+        p->PublishUiData(Snapshot(8, {At(0, 0.7f)}));
+        p.Run(Constant(5, 0.0f), Constant(5, 0.0f));
+        EXPECT_EQ(p.Internals().pointsVersion, 8u);
+        ASSERT_EQ(p.Internals().points.size(), 1u);
+        EXPECT_EQ(p.Internals().points[0].pos.y, 0.7f);
+        EXPECT_EQ(p.Internals().curveTable[0], 0.7f);
+        EXPECT_FALSE(p.Internals().stagedPointsReady);
+    }
 }
 
 TEST(Run, InactiveRunTakesCurvesButWritesNothing)

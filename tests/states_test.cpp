@@ -151,26 +151,29 @@ TEST(States, PointsReportTheCurveTheNextBlockTakes)
     const CurvePoints restored = {At(-1, 0.25f), At(0, 0), At(1, -0.25f)};
     const std::string editedText = PointsText(7, edited);
     const std::string restoredText = PointsText(9, restored);
+    // The save from before the edit: the version in force until a block takes the hand-over.
+    const std::string earlierText = PointsText(0, DefaultCurve());
     struct Case {
         const char* name;
         bool editFirst;
-        bool restore;
+        const std::string* restore;  // null: none
         const std::string& expected;
     };
     const Case cases[] = {
-        {"a hand-over alone", true, false, editedText},
-        {"a hand-over, then a restore", true, true, restoredText},
-        // A restore wins a block shared with a hand-over, whichever came first.
-        {"a restore, then a hand-over", false, true, restoredText},
+        {"a hand-over alone", true, nullptr, editedText},
+        {"a hand-over, then a restore", true, &restoredText, restoredText},
+        {"a hand-over, then the earlier save restored", true, &earlierText, earlierText},
+        // The editor has the restored curve by then, so its hand-over is the newer curve.
+        {"a restore, then a hand-over", false, &restoredText, editedText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProcessorHarness p;
-        if (c.restore && !c.editFirst)
-            p->setState("points", restoredText.c_str());
+        if (c.restore != nullptr && !c.editFirst)
+            p->setState("points", c.restore->c_str());
         PublishCurve(p, 7, edited);
-        if (c.restore && c.editFirst)
-            p->setState("points", restoredText.c_str());
+        if (c.restore != nullptr && c.editFirst)
+            p->setState("points", c.restore->c_str());
 
         EXPECT_EQ(Get(p, "points"), c.expected);
         RunBlock(p);

@@ -29,11 +29,19 @@ EditorSession::EditorSession(ClapInstance& instance_, X11Screen& screen_) : inst
 
 EditorSession::~EditorSession()
 {
+    if (editor != 0)
+        Close(true);
+}
+
+void EditorSession::Close(bool hideFirst)
+{
     const clap_plugin_t* plugin = &instance.Plugin();
-    instance.Gui()->hide(plugin);
+    if (hideFirst)
+        instance.Gui()->hide(plugin);
     instance.Gui()->destroy(plugin);
     instance.onResizeRequest = nullptr;
     screen.DestroyWindow(host);
+    editor = 0;
 }
 
 void EditorSession::Tick()

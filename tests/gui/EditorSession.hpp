@@ -14,12 +14,15 @@ class EditorSession {
 public:
     // Creates, embeds and shows the editor.
     EditorSession(ClapInstance& instance, X11Screen& screen);
-    // Hides and destroys it, as a host closing the editor does.
+    // Hides and destroys it, as a host closing the editor does, unless Close came first.
     ~EditorSession();
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
     XWindow EditorWindow() const { return editor; }
+
+    // Destroys the editor now; hidden first, or while it is still shown, as some hosts do.
+    void Close(bool hideFirst);
 
     // One host tick: 16 ms, then the timers.
     void Tick();

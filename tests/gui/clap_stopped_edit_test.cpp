@@ -9,6 +9,7 @@
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
+#include "OpenClapEditor.hpp"
 #include "WindowTestEnvironment.hpp"
 #include "X11Screen.hpp"
 
@@ -41,21 +42,7 @@ bool Drawn(X11Screen& screen, const EditorSession& editor)
     return screen.Viewable(editor.EditorWindow()) && screen.Capture(editor.EditorWindow()).At(5, 5) == kHeaderColour;
 }
 
-// An instance that has run a few blocks, with its editor open and drawn.
-struct OpenEditor {
-    ClapModule module{SKORVEL_CLAP_PATH};
-    ClapInstance instance{module, kPluginId};
-    std::unique_ptr<EditorSession> editor;
-
-    explicit OpenEditor(X11Screen& screen)
-    {
-        EXPECT_TRUE(instance.Activate(48000.0));
-        editor = std::make_unique<EditorSession>(instance, screen);
-        EXPECT_TRUE(editor->TickUntil([&] { return Drawn(screen, *editor); }));
-        instance.ProcessSignal(StereoSignal(4800), [] { return 480u; });
-        instance.TakeOutputEvents();
-    }
-};
+using OpenEditor = OpenClapEditor;
 
 // The editor's gesture for one parameter, as the host heard it: begin, values, end.
 void ExpectOneGesture(const std::vector<OutputEvent>& events, clap_id param, double lastValue)

@@ -2,6 +2,7 @@
 // a private X server, driven by the host timer, read back pixel by pixel and clicked through
 // XTest.
 #include "ClapHost.hpp"
+#include "CurvePixels.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
 #include "KitStream.hpp"
@@ -327,6 +328,32 @@ TEST_F(EditorWindowTest, SymmetricDoubleClickAtTheRightMarginKeepsTheCurvePointS
     EXPECT_EQ(points[4].pos.x, 1.0f);
     EXPECT_NEAR(points[4].pos.y, 1.0f - 2.0f * 90.0f / 380.0f, 1e-5f);
     ExpectPointSymmetric(points);
+}
+
+// The editor learns a project's curve before its parameters: a curve that is not point-symmetric,
+// saved with symmetry off, shows as it is, not mirrored from its right half.
+TEST_F(EditorWindowTest, OpensOnACurveSavedWithSymmetryOffAsItIs)
+{
+    const auto point = [](float x, float y) {
+        CurvePoint p{};
+        p.pos = vec2{x, y};
+        return p;
+    };
+    KitTexts texts = SplitKitStream(SavedState(instance));
+    StateText(texts, "points") = json::Write(PointsState{5, {point(-1, -1), point(-0.5f, 0.6f), point(1, 1)}});
+    ParamText(texts, "_symmetry") = std::string("0");
+    ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
+    ProcessBlock();
+
+    const auto editor = DrawnEditor();
+    // Curve x -0.263 and 0.684: rows 174 and 126 on this curve, 350 and 170 on the diagonal that
+    // its right half mirrored would give.
+    EXPECT_TRUE(editor->TickUntil([&] {
+        const WindowImage image = screen.Capture(editor->EditorWindow());
+        return CurveDrawnNear(image, 200, 174) && CurveDrawnNear(image, 380, 126);
+    }));
+    const WindowImage drawn = screen.Capture(editor->EditorWindow());
+    EXPECT_FALSE(CurveDrawnNear(drawn, 200, 350) || CurveDrawnNear(drawn, 380, 170));
 }
 
 TEST_F(EditorWindowTest, RestoredIdsBeyondThirtyTwoBitsDragAndDeleteTheirOwnPoint)

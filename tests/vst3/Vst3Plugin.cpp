@@ -108,16 +108,23 @@ v3_result Vst3Plugin::LoadState(MemoryStream& stream) const
     return v3_cpp_obj(component_)->set_state(component_, stream.Handle());
 }
 
-bool Vst3Plugin::Close()
+void Vst3Plugin::Terminate()
 {
-    if (component_ == nullptr)
-        return true;
     if (started_) {
         v3_cpp_obj(processor_)->set_processing(processor_, false);
         v3_cpp_obj(component_)->set_active(component_, false);
         started_ = false;
     }
     v3_cpp_obj_terminate(component_);
+    terminated_ = true;
+}
+
+bool Vst3Plugin::Close()
+{
+    if (component_ == nullptr)
+        return true;
+    if (!terminated_)
+        Terminate();
     if (controller_ != nullptr)
         v3_cpp_obj_unref(controller_);
     if (processor_ != nullptr)

@@ -49,7 +49,11 @@ public:
     v3_result SaveState(MemoryStream& stream) const;
     v3_result LoadState(MemoryStream& stream) const;
 
-    // Stops processing, terminates the component and lets every interface go. True when the
+    // Stops processing and terminates the component, which destroys the plug-in, but keeps
+    // every interface, as a host that ends the plug-in before it lets go of its editor's view.
+    void Terminate();
+
+    // Terminates the component unless that was done, and lets every interface go. True when the
     // last reference to the component was the host's. The destructor does it when nobody did.
     bool Close();
 
@@ -58,4 +62,5 @@ private:
     v3_audio_processor** processor_ = nullptr;
     v3_edit_controller** controller_ = nullptr;
     bool started_ = false;
+    bool terminated_ = false;
 };

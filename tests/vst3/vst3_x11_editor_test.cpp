@@ -2,7 +2,8 @@
 // window of a private X server, driven by the host run loop's timer) and used through XTest:
 // a curve edit made while no block runs is in the next save, and the host's component handler
 // hears once per edit that the state changed; theme sends are reported too; an editor closed in
-// the middle of a fader drag ends the host's edit. At a content scale
+// the middle of a fader drag ends the host's edit, and one closed in the middle of a curve drag
+// finishes the edit, also when the host terminated the plug-in first. At a content scale
 // the editor has its size from the first question on, and its window shows the X server the
 // kit's class.
 #include "Check.hpp"
@@ -12,6 +13,7 @@
 #include "MemoryStream.hpp"
 #include "PlugFrame.hpp"
 #include "PointerGestures.hpp"
+#include "StateText.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 #include "WindowTestSetting.hpp"
@@ -227,6 +229,88 @@ void EditsReachTheSavedStateAndTheHost(const std::string& path)
     CHECK(!SavedStateText(plugin, "theme").empty());
 }
 
+// The top right end of the default curve, locked in x, dragged 70 of the square's 380 pixels
+// down (curve y 0.6315789); symmetry takes the other end up with it.
+constexpr WindowPoint kCurveRightEnd{440, 110};
+constexpr WindowPoint kCurveDraggedTo{440, 180};
+
+bool HoldsTheCurveDrag(const std::string& points)
+{
+    return points.find(R"("pos":{"x":1,"y":0.6315789})") != std::string::npos;
+}
+
+bool HasVersionZero(const std::string& points)
+{
+    return points.rfind("{\"version\":0,", 0) == 0;
+}
+
+// The editor has the user's curve point held, and the plug-in the drag steps, while the host runs
+// no blocks (a stopped transport).
+void HoldCurvePoint(OpenEditor& editor, const Vst3Plugin& plugin)
+{
+    REQUIRE(editor.ShowsHeader());
+    editor.PressAndMove(kCurveRightEnd, kCurveDraggedTo);
+    REQUIRE(editor.TickUntil([&] { return HoldsTheCurveDrag(SavedStateText(plugin, "points")); }));
+    REQUIRE(HasVersionZero(SavedStateText(plugin, "points")));
+}
+
+// A host may close the editor while the user still holds a curve point: the edit is finished
+// with a version of its own, so that the save brings it into a fresh instance and an earlier
+// save restored afterwards brings the earlier curve back.
+void ClosedDuringACurveDragFinishesTheEdit(const std::string& path)
+{
+    HandledPlugin handled(path);
+    Vst3Plugin& plugin = handled.plugin;
+    REQUIRE(plugin.Start(48000.0, kBlockFrames));
+    MemoryStream earlier;
+    REQUIRE(plugin.SaveState(earlier) == V3_OK);
+
+    X11Screen screen;
+    int marksBefore = 0;
+    {
+        OpenEditor editor(plugin, screen);
+        HoldCurvePoint(editor, plugin);
+        marksBefore = handled.handler.DirtyMarks();
+    }
+    screen.Button(1, false);
+
+    CHECK_EQ(handled.handler.DirtyMarks(), marksBefore + 1);
+    MemoryStream saved;
+    REQUIRE(plugin.SaveState(saved) == V3_OK);
+    const std::string finished = SavedStateText(plugin, "points");
+    CHECK(!HasVersionZero(finished));
+    CHECK(HoldsTheCurveDrag(finished));
+
+    Vst3Plugin fresh(handled.module, handled.application.Context());
+    MemoryStream savedAgain({}, saved.Bytes());
+    REQUIRE(fresh.LoadState(savedAgain) == V3_OK);
+    CHECK_EQ(SavedStateText(fresh, "points"), finished);
+
+    MemoryStream earlierAgain({}, earlier.Bytes());
+    REQUIRE(plugin.LoadState(earlierAgain) == V3_OK);
+    CHECK_EQ(SavedStateText(plugin, "points"), StateTextOf(earlier.Bytes(), "points"));
+}
+
+// A host may terminate the plug-in while its editor is open and the user holds a curve point,
+// and remove the view only later: the editor goes on ticking and taking input, and finishes the
+// edit as the view goes, without the plug-in it reached directly.
+void PluginTerminatedDuringACurveDragBeforeTheViewGoes(const std::string& path)
+{
+    HandledPlugin handled(path);
+    REQUIRE(handled.plugin.Start(48000.0, kBlockFrames));
+    X11Screen screen;
+    {
+        OpenEditor editor(handled.plugin, screen);
+        HoldCurvePoint(editor, handled.plugin);
+        handled.plugin.Terminate();
+        editor.Tick();
+        screen.MoveTo(editor.Window(), 440, 250);
+        editor.Tick();
+    }
+    screen.Button(1, false);
+    CHECK(handled.plugin.Close());
+}
+
 // A host may close the editor while the user still holds a fader.
 void ClosedDuringAFaderDragEndsTheEdit(const std::string& path)
 {
@@ -267,6 +351,9 @@ int main(int argc, char** argv)
     std::vector<check::Case> cases = {
         {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
         {"closed during a fader drag ends the edit", [&] { ClosedDuringAFaderDragEndsTheEdit(path); }},
+        {"closed during a curve drag finishes the edit", [&] { ClosedDuringACurveDragFinishesTheEdit(path); }},
+        {"plug-in terminated during a curve drag before the view goes",
+         [&] { PluginTerminatedDuringACurveDragBeforeTheViewGoes(path); }},
     };
     for (const ScaleCase& c : scales)
         cases.push_back({"opens at its size at the content scale", [&path, &c] { OpensAtItsSizeAtTheContentScale(path, c); }});
