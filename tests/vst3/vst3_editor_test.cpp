@@ -1,12 +1,14 @@
 // The Windows module's editor as a host shows it: the view made by the edit controller,
 // attached to a top-level window of ours, sized by the host's content scale, dragged with
 // posted mouse messages until the host hears an edit gesture, then removed and released; a view
-// removed while the fader is still held ends the host's edit.
+// removed while the fader is still held ends the host's edit; and opening and closing the
+// editor costs no memory.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "HostApplication.hpp"
 #include "HostWindow.hpp"
 #include "PlugFrame.hpp"
+#include "ResidentMemory.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 
@@ -74,6 +76,18 @@ struct HandledView {
         view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
         REQUIRE(view != nullptr);
         CHECK(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
+    }
+
+    // Attaches the view to the host's window and waits for the editor's first tick; gives the
+    // editor's window.
+    HWND AttachUntilFirstTick(const Host& host)
+    {
+        std::filesystem::remove_all(SettingsBase());
+        REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+        const HWND editor = host.window.Child();
+        REQUIRE(editor != nullptr);
+        REQUIRE(HostWindow::PumpUntil(FirstTickRan, kFirstTickLimitMilliseconds));
+        return editor;
     }
 
     Vst3Plugin plugin;
@@ -199,11 +213,7 @@ void RemovedDuringAFaderDragEndsTheEdit(Host& host)
     HandledView handled(host);
     v3_plugin_view** view = handled.view;
     const v3_param_id in = handled.plugin.ParamId("in");
-    std::filesystem::remove_all(SettingsBase());
-    REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
-    const HWND editor = host.window.Child();
-    REQUIRE(editor != nullptr);
-    REQUIRE(HostWindow::PumpUntil(FirstTickRan, kFirstTickLimitMilliseconds));
+    const HWND editor = handled.AttachUntilFirstTick(host);
 
     const POINT drag[] = {{32, 302}, {32, 270}, {32, 240}};
     HostWindow::PressAndMove(editor, drag, 3);
@@ -218,6 +228,37 @@ void RemovedDuringAFaderDragEndsTheEdit(Host& host)
         CHECK_EQ(edit.id, in);
     CHECK_EQ(v3_cpp_obj_unref(view), 0u);
     CHECK(handled.plugin.Close());
+    CHECK_EQ(host.application.MessagesAlive(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Every editor open gives back at its close what it took: the working set after many opens and
+// closes of one plug-in's editor stays within a few MB of its size after the first. (An OpenGL
+// context left behind by each open cost some MB under Wine.)
+void OpensAndClosesWithoutGrowing(Host& host)
+{
+    constexpr int kOpens = 50;
+    constexpr double kAllowedGrowthMegabytes = 8.0;
+    Vst3Plugin plugin(host.module);
+    PlugFrame frame;
+    std::size_t afterFirst = 0;
+    for (int open = 0; open < kOpens; ++open) {
+        v3_plugin_view** view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
+        REQUIRE(view != nullptr);
+        CHECK(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
+        REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+        HostWindow::Pump(20);
+        CHECK(v3_cpp_obj(view)->removed(view) == V3_OK);
+        REQUIRE(v3_cpp_obj_unref(view) == 0u);
+        HostWindow::Pump(0);
+        if (open == 0)
+            afterFirst = ResidentBytes();
+    }
+    const double growth = (static_cast<double>(ResidentBytes()) - static_cast<double>(afterFirst)) / (1024.0 * 1024.0);
+    if (!CHECK(growth < kAllowedGrowthMegabytes))
+        std::printf("    the working set grew by %.1f MB over %d opens\n", growth, kOpens - 1);
+    CHECK(plugin.Close());
     CHECK_EQ(host.application.MessagesAlive(), 0);
 }
 
@@ -244,6 +285,7 @@ int main(int argc, char** argv)
         for (const ScaleCase& c : scales)
             cases.push_back({c.name, [&host, &c] { OpensSizedDraggedAndClosed(host, c); }});
         cases.push_back({"editor removed during a fader drag", [&host] { RemovedDuringAFaderDragEndsTheEdit(host); }});
+        cases.push_back({"editor opened and closed fifty times", [&host] { OpensAndClosesWithoutGrowing(host); }});
         return check::RunAll(cases);
     } catch (const std::exception& e) {
         std::printf("stopped by an error: %s\n", e.what());
