@@ -70,6 +70,12 @@ void HostWindow::PressAndMove(HWND child, const POINT* points, int count)
     }
 }
 
+void HostWindow::Hover(HWND child, POINT at)
+{
+    PostMessageA(child, WM_MOUSEMOVE, 0, At(at));
+    Pump(kStepMilliseconds);
+}
+
 void HostWindow::Drag(HWND child, const POINT* points, int count)
 {
     PressAndMove(child, points, count);

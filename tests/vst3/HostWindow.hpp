@@ -27,6 +27,8 @@ public:
     // the button held.
     static void Drag(HWND child, const POINT* points, int count);
     static void PressAndMove(HWND child, const POINT* points, int count);
+    // A move with no button held, with the loop run after it.
+    static void Hover(HWND child, POINT at);
 
 private:
     HWND window_ = nullptr;

@@ -1,12 +1,14 @@
 // The Windows module's editor as a host shows it: the view made by the edit controller,
 // attached to a top-level window of ours, sized by the host's content scale, dragged with
 // posted mouse messages until the host hears an edit gesture, then removed and released; a view
-// removed while the fader is still held ends the host's edit.
+// removed while the fader is still held ends the host's edit; a drag that the window system cuts
+// short ends as a release ends it; and opening and closing the editor costs no memory.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "HostApplication.hpp"
 #include "HostWindow.hpp"
 #include "PlugFrame.hpp"
+#include "ResidentMemory.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +77,18 @@ struct HandledView {
         view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
         REQUIRE(view != nullptr);
         CHECK(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
+    }
+
+    // Attaches the view to the host's window and waits for the editor's first tick; gives the
+    // editor's window.
+    HWND AttachUntilFirstTick(const Host& host)
+    {
+        std::filesystem::remove_all(SettingsBase());
+        REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+        const HWND editor = host.window.Child();
+        REQUIRE(editor != nullptr);
+        REQUIRE(HostWindow::PumpUntil(FirstTickRan, kFirstTickLimitMilliseconds));
+        return editor;
     }
 
     Vst3Plugin plugin;
@@ -199,11 +214,7 @@ void RemovedDuringAFaderDragEndsTheEdit(Host& host)
     HandledView handled(host);
     v3_plugin_view** view = handled.view;
     const v3_param_id in = handled.plugin.ParamId("in");
-    std::filesystem::remove_all(SettingsBase());
-    REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
-    const HWND editor = host.window.Child();
-    REQUIRE(editor != nullptr);
-    REQUIRE(HostWindow::PumpUntil(FirstTickRan, kFirstTickLimitMilliseconds));
+    const HWND editor = handled.AttachUntilFirstTick(host);
 
     const POINT drag[] = {{32, 302}, {32, 270}, {32, 240}};
     HostWindow::PressAndMove(editor, drag, 3);
@@ -218,6 +229,144 @@ void RemovedDuringAFaderDragEndsTheEdit(Host& host)
         CHECK_EQ(edit.id, in);
     CHECK_EQ(v3_cpp_obj_unref(view), 0u);
     CHECK(handled.plugin.Close());
+    CHECK_EQ(host.application.MessagesAlive(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drags that the window system cuts short: the capture taken, the window hidden, the button let
+// go where the editor never hears it. The host must hear the edit end as a release ends it,
+// at the value the drag had reached, and nothing after it but what the user does.
+
+// A control with a drag that edits it, in editor pixels at scale 1.
+struct DraggedControl {
+    const char* title; // its parameter
+    POINT drag[3];     // the press, then two moves
+    POINT hover;       // away from the drag: a drag left open would follow the pointer there
+};
+
+const DraggedControl kDraggedControls[] = {
+    {"in", {{32, 302}, {32, 270}, {32, 240}}, {32, 420}},
+    {"drive", {{90, 88}, {90, 70}, {90, 50}}, {90, 250}},
+};
+
+// What takes the drag away from the editor. `last` is where the drag's last move was.
+struct CutShort {
+    const char* name;
+    void (*cut)(HWND editor, HWND host, POINT last);
+};
+
+const CutShort kCutsShort[] = {
+    // A child of the host's: Wine takes seconds to take a top-level window down.
+    {"another window takes the capture",
+     [](HWND, HWND host, POINT) {
+         const HWND other =
+             CreateWindowExA(0, "STATIC", "other", WS_CHILD, 0, 0, 20, 20, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+         SetCapture(other);
+         HostWindow::Pump(60);
+         ReleaseCapture();
+         DestroyWindow(other);
+     }},
+    {"the system cancels the mode (WM_CANCELMODE)", [](HWND editor, HWND, POINT) {
+         SendMessageA(editor, WM_CANCELMODE, 0, 0);
+     }},
+    // Wine makes up a move when the window shows again, with the button up.
+    {"the host hides its window, the release is lost, the window shows again",
+     [](HWND, HWND host, POINT) {
+         ShowWindow(host, SW_HIDE);
+         HostWindow::Pump(60);
+         ShowWindow(host, SW_SHOW);
+         HostWindow::Pump(60);
+     }},
+    {"the host hides the editor's window and shows it again",
+     [](HWND editor, HWND, POINT) {
+         ShowWindow(editor, SW_HIDE);
+         HostWindow::Pump(60);
+         ShowWindow(editor, SW_SHOW);
+         HostWindow::Pump(60);
+     }},
+    {"a move there shows the button up", [](HWND editor, HWND, POINT last) {
+         HostWindow::Hover(editor, last);
+     }},
+    // On the header's title, where no control is; its own release never comes either.
+    {"a press elsewhere comes without the release before it", [](HWND editor, HWND, POINT) {
+         const POINT title{250, 30};
+         HostWindow::PressAndMove(editor, &title, 1);
+     }},
+};
+
+// Longer than two releases may lie apart to make a double click, which resets a control.
+constexpr DWORD kPastDoubleClickMilliseconds = 300;
+
+// The kinds of the host's edits as letters: B(egin), P(erform), E(nd).
+std::string EditKinds(const std::vector<ComponentHandler::Edit>& edits)
+{
+    std::string kinds;
+    for (const ComponentHandler::Edit& edit : edits)
+        kinds += "BPE"[edit.kind];
+    return kinds;
+}
+
+void DragCutShortEndsThere(Host& host, const DraggedControl& control, const CutShort& way)
+{
+    HandledView handled(host);
+    v3_plugin_view** view = handled.view;
+    const v3_param_id id = handled.plugin.ParamId(control.title);
+    const HWND editor = handled.AttachUntilFirstTick(host);
+
+    HostWindow::PressAndMove(editor, control.drag, 3);
+    way.cut(editor, host.window.Handle(), control.drag[2]);
+    HostWindow::Pump(kPastDoubleClickMilliseconds);
+    HostWindow::Hover(editor, control.hover);
+    HostWindow::Drag(editor, control.drag, 1);
+
+    // The drag: its begin and a value per move; the cut: the last value again and the end;
+    // the hover: nothing; the click: a gesture of its own that leaves the value where it was.
+    using Edit = ComponentHandler::Edit;
+    const std::vector<Edit>& edits = handled.handler.Edits();
+    CHECK_EQ(EditKinds(edits), std::string("BPPPEBPE"));
+    REQUIRE(edits.size() >= 3);
+    const double reached = edits[2].normalised;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        CHECK_EQ(edits[i].id, id);
+        if (i > 2 && edits[i].kind == Edit::kPerform && !CHECK(edits[i].normalised == reached))
+            std::printf("    edit %zu: %.6f after the drag reached %.6f\n", i, edits[i].normalised, reached);
+    }
+
+    const std::size_t beforeRemoval = edits.size();
+    CHECK(v3_cpp_obj(view)->removed(view) == V3_OK);
+    CHECK_EQ(edits.size(), beforeRemoval);
+    CHECK_EQ(v3_cpp_obj_unref(view), 0u);
+    CHECK(handled.plugin.Close());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Every editor open gives back at its close what it took: the working set after many opens and
+// closes of one plug-in's editor stays within a few MB of its size after the first. (An OpenGL
+// context left behind by each open cost some MB under Wine.)
+void OpensAndClosesWithoutGrowing(Host& host)
+{
+    constexpr int kOpens = 50;
+    constexpr double kAllowedGrowthMegabytes = 8.0;
+    Vst3Plugin plugin(host.module);
+    PlugFrame frame;
+    std::size_t afterFirst = 0;
+    for (int open = 0; open < kOpens; ++open) {
+        v3_plugin_view** view = v3_cpp_obj(plugin.Controller())->create_view(plugin.Controller(), "editor");
+        REQUIRE(view != nullptr);
+        CHECK(v3_cpp_obj(view)->set_frame(view, frame.Handle()) == V3_OK);
+        REQUIRE(v3_cpp_obj(view)->attached(view, host.window.Handle(), V3_VIEW_PLATFORM_TYPE_HWND) == V3_OK);
+        HostWindow::Pump(20);
+        CHECK(v3_cpp_obj(view)->removed(view) == V3_OK);
+        REQUIRE(v3_cpp_obj_unref(view) == 0u);
+        HostWindow::Pump(0);
+        if (open == 0)
+            afterFirst = ResidentBytes();
+    }
+    const double growth = (static_cast<double>(ResidentBytes()) - static_cast<double>(afterFirst)) / (1024.0 * 1024.0);
+    if (!CHECK(growth < kAllowedGrowthMegabytes))
+        std::printf("    the working set grew by %.1f MB over %d opens\n", growth, kOpens - 1);
+    CHECK(plugin.Close());
     CHECK_EQ(host.application.MessagesAlive(), 0);
 }
 
@@ -244,6 +393,15 @@ int main(int argc, char** argv)
         for (const ScaleCase& c : scales)
             cases.push_back({c.name, [&host, &c] { OpensSizedDraggedAndClosed(host, c); }});
         cases.push_back({"editor removed during a fader drag", [&host] { RemovedDuringAFaderDragEndsTheEdit(host); }});
+        std::vector<std::string> cutNames;
+        cutNames.reserve(std::size(kDraggedControls) * std::size(kCutsShort));
+        for (const DraggedControl& control : kDraggedControls)
+            for (const CutShort& way : kCutsShort) {
+                cutNames.push_back(std::string("drag on \"") + control.title + "\" cut short: " + way.name);
+                cases.push_back({cutNames.back().c_str(),
+                                 [&host, &control, &way] { DragCutShortEndsThere(host, control, way); }});
+            }
+        cases.push_back({"editor opened and closed fifty times", [&host] { OpensAndClosesWithoutGrowing(host); }});
         return check::RunAll(cases);
     } catch (const std::exception& e) {
         std::printf("stopped by an error: %s\n", e.what());
