@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 EditorSession::EditorSession(ClapInstance& instance_, X11Screen& screen_) : instance(instance_), screen(screen_)
 {
@@ -33,7 +34,13 @@ EditorSession::~EditorSession()
     instance.Gui()->hide(plugin);
     instance.Gui()->destroy(plugin);
     instance.onResizeRequest = nullptr;
-    screen.DestroyWindow(host);
+    if (host != 0)
+        screen.DestroyWindow(host);
+}
+
+void EditorSession::DestroyHostWindow()
+{
+    screen.DestroyWindow(std::exchange(host, 0));
 }
 
 void EditorSession::Tick()

@@ -20,6 +20,9 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     XWindow EditorWindow() const { return editor; }
+    // As a host that closes its window before it hides and destroys the editor: the editor's
+    // window goes with it.
+    void DestroyHostWindow();
 
     // One host tick: 16 ms, then the timers.
     void Tick();

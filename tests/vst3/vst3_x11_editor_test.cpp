@@ -281,8 +281,7 @@ void RefusedFocusStaysOutOfTheHostsErrorHandler(const std::string& path)
     });
     CHECK(editor.Focus(true) == V3_OK);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end)
-        editor.Tick();
+    editor.TickUntil([&] { return std::chrono::steady_clock::now() > end; });
 
     REQUIRE(unmapped);
     const std::vector<HeardXError>& heard = hostHandler.Heard();
