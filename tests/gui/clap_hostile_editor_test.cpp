@@ -1,6 +1,6 @@
 // The CLAP editor against what hosts ask of it: no X server at all, a floating window, a
-// scale set before the editor has its window, and a host window destroyed before the editor;
-// and the class its window shows the X server.
+// scale set before the editor has its window, a host window destroyed before the editor or
+// gone before it is handed over; and the class its window shows the X server.
 #include "ClapHost.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
@@ -61,6 +61,17 @@ std::string DeadDisplay()
         if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
             return ":" + digits;
     }
+}
+
+// What the process's X error handler heard, one line per error; empty when it heard nothing.
+std::string HeardErrors(const HostErrorHandler& handler, const X11Screen& screen)
+{
+    std::string heard;
+    for (const HeardXError& error : handler.Heard()) {
+        heard += "error " + std::to_string(error.errorCode) + " of request " + std::to_string(error.requestCode)
+            + (error.connection == screen.Connection() ? " on the host's connection\n" : " on another connection\n");
+    }
+    return heard;
 }
 
 class ClapHostileEditorTest : public ::testing::Test {
@@ -187,17 +198,6 @@ TEST_F(ClapHostileEditorTest, EditorWindowClassIsTheKitPrefixAndTheName)
     ClapInstance instance(module, kPluginId);
     const EditorSession editor(instance, screen);
     EXPECT_EQ(screen.WindowClass(editor.EditorWindow()), "DISTRHO-skorvel lite");
-}
-
-// What the process's X error handler heard, one line per error; empty when it heard nothing.
-std::string HeardErrors(const HostErrorHandler& handler, const X11Screen& screen)
-{
-    std::string heard;
-    for (const HeardXError& error : handler.Heard()) {
-        heard += "error " + std::to_string(error.errorCode) + " of request " + std::to_string(error.requestCode)
-            + (error.connection == screen.Connection() ? " on the host's connection\n" : " on another connection\n");
-    }
-    return heard;
 }
 
 // A host may destroy its window, and the editor's window with it, before it hides and destroys
