@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 EditorSession::EditorSession(ClapInstance& instance_, X11Screen& screen_) : instance(instance_), screen(screen_)
 {
@@ -40,8 +41,14 @@ void EditorSession::Close(bool hideFirst)
         instance.Gui()->hide(plugin);
     instance.Gui()->destroy(plugin);
     instance.onResizeRequest = nullptr;
-    screen.DestroyWindow(host);
+    if (host != 0)
+        screen.DestroyWindow(host);
     editor = 0;
+}
+
+void EditorSession::DestroyHostWindow()
+{
+    screen.DestroyWindow(std::exchange(host, 0));
 }
 
 void EditorSession::Tick()

@@ -20,6 +20,9 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     XWindow EditorWindow() const { return editor; }
+    // As a host that closes its window before it hides and destroys the editor: the editor's
+    // window goes with it.
+    void DestroyHostWindow();
 
     // Destroys the editor now; hidden first, or while it is still shown, as some hosts do.
     void Close(bool hideFirst);

@@ -53,6 +53,18 @@ void X11Screen::Resize(XWindow window, unsigned width, unsigned height)
     XSync(display, False);
 }
 
+void X11Screen::Unmap(XWindow window)
+{
+    XUnmapWindow(display, window);
+    XSync(display, False);
+}
+
+void X11Screen::Focus(XWindow window)
+{
+    XSetInputFocus(display, window, RevertToNone, CurrentTime);
+    XSync(display, False);
+}
+
 XWindow X11Screen::FirstChild(XWindow window)
 {
     Window root = 0, parent = 0;

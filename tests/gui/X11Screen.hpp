@@ -29,6 +29,13 @@ public:
     XWindow CreateHostWindow(unsigned width, unsigned height);
     void DestroyWindow(XWindow window);
     void Resize(XWindow window, unsigned width, unsigned height);
+    // As a window manager hides a host window; done on the server when it returns.
+    void Unmap(XWindow window);
+    // Asks for the keyboard focus on this connection; an error reaches the process's X error
+    // handler before it returns.
+    void Focus(XWindow window);
+    // The test's connection, to tell its errors from the plug-in's.
+    const _XDisplay* Connection() const { return display; }
 
     // The first child of a window, 0 when it has none.
     XWindow FirstChild(XWindow window);

@@ -1,8 +1,10 @@
-// The CLAP editor against what hosts ask of it: no X server at all, a floating window, and a
-// scale set before the editor has its window; and the class its window shows the X server.
+// The CLAP editor against what hosts ask of it: no X server at all, a floating window, a
+// scale set before the editor has its window, a host window destroyed before the editor or
+// gone before it is handed over; and the class its window shows the X server.
 #include "ClapHost.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
+#include "HostErrorHandler.hpp"
 #include "WaitUntil.hpp"
 #include "WindowTestSetting.hpp"
 #include "X11Screen.hpp"
@@ -59,6 +61,17 @@ std::string DeadDisplay()
         if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
             return ":" + digits;
     }
+}
+
+// What the process's X error handler heard, one line per error; empty when it heard nothing.
+std::string HeardErrors(const HostErrorHandler& handler, const X11Screen& screen)
+{
+    std::string heard;
+    for (const HeardXError& error : handler.Heard()) {
+        heard += "error " + std::to_string(error.errorCode) + " of request " + std::to_string(error.requestCode)
+            + (error.connection == screen.Connection() ? " on the host's connection\n" : " on another connection\n");
+    }
+    return heard;
 }
 
 class ClapHostileEditorTest : public ::testing::Test {
@@ -185,6 +198,58 @@ TEST_F(ClapHostileEditorTest, EditorWindowClassIsTheKitPrefixAndTheName)
     ClapInstance instance(module, kPluginId);
     const EditorSession editor(instance, screen);
     EXPECT_EQ(screen.WindowClass(editor.EditorWindow()), "DISTRHO-skorvel lite");
+}
+
+// A host may destroy its window, and the editor's window with it, before it hides and destroys
+// the editor, whose requests about its window then fail. The process's one X error handler is
+// the host's, and GTK's ends the host: it must hear nothing of them.
+TEST_F(ClapHostileEditorTest, HostWindowDestroyedFirstLeavesTheHostsErrorHandlerAlone)
+{
+    const WindowTestSetting setting("skorvel-hostile-editor-test");
+    const HostErrorHandler hostHandler;
+    X11Screen screen;
+    ClapInstance instance(module, kPluginId);
+    {
+        EditorSession editor(instance, screen);
+        ASSERT_TRUE(editor.TickUntil([&] {
+            return screen.Viewable(editor.EditorWindow()) && screen.Capture(editor.EditorWindow()).At(5, 5) == kHeaderColour;
+        }));
+        editor.DestroyHostWindow();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        editor.TickUntil([&] { return std::chrono::steady_clock::now() > end; });
+    }
+    EXPECT_EQ(HeardErrors(hostHandler, screen), "");
+    EXPECT_TRUE(hostHandler.Installed());
+}
+
+// The window a host hands over may be gone already (closed between the host's choice and
+// set_parent). The editor then has nothing to draw in, and the host's error handler still
+// hears nothing of it.
+TEST_F(ClapHostileEditorTest, HostWindowGoneBeforeSetParentLeavesTheHostsErrorHandlerAlone)
+{
+    const WindowTestSetting setting("skorvel-hostile-editor-test");
+    const HostErrorHandler hostHandler;
+    X11Screen screen;
+    ClapInstance instance(module, kPluginId);
+    const clap_plugin_gui_t* gui = instance.Gui();
+    const clap_plugin_t* plugin = &instance.Plugin();
+    ASSERT_TRUE(gui->create(plugin, CLAP_WINDOW_API_X11, false));
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = screen.CreateHostWindow(500, 530);
+    screen.DestroyWindow(window.x11);
+    if (gui->set_parent(plugin, &window)) {
+        gui->show(plugin);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            instance.RunTimers();
+        }
+        gui->hide(plugin);
+    }
+    gui->destroy(plugin);
+    EXPECT_EQ(HeardErrors(hostHandler, screen), "");
+    EXPECT_TRUE(hostHandler.Installed());
 }
 
 } // namespace

@@ -5,11 +5,12 @@
 // the middle of a fader drag ends the host's edit, and one closed in the middle of a curve drag
 // finishes the edit, also when the host terminated the plug-in first. At a content scale
 // the editor has its size from the first question on, and its window shows the X server the
-// kit's class.
+// kit's class. A focus request that the server refuses stays out of the host's X error handler.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "EditorColours.hpp"
 #include "HostApplication.hpp"
+#include "HostErrorHandler.hpp"
 #include "MemoryStream.hpp"
 #include "PlugFrame.hpp"
 #include "PointerGestures.hpp"
@@ -17,6 +18,7 @@
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 #include "WindowTestSetting.hpp"
+#include "WindowQueryHook.hpp"
 #include "X11Screen.hpp"
 
 #include <algorithm>
@@ -98,6 +100,7 @@ public:
     OpenEditor& operator=(const OpenEditor&) = delete;
 
     XWindow Window() const { return editor; }
+    XWindow HostWindow() const { return host; }
     // What the view answers to get_size now, and what it answered before it was attached.
     v3_view_rect Size() const
     {
@@ -108,6 +111,8 @@ public:
     const v3_view_rect& SizeBeforeAttached() const { return sizeBeforeAttached; }
     // Every size the view asked the host for.
     const std::vector<v3_view_rect>& ResizeRequests() const { return frame.Requests(); }
+
+    v3_result Focus(bool state) { return v3_cpp_obj(view)->on_focus(view, state); }
 
     void Tick()
     {
@@ -337,6 +342,42 @@ void ClosedDuringAFaderDragEndsTheEdit(const std::string& path)
     }
 }
 
+// Ardour calls onFocus(true) when a key reaches the editor's window, and the window manager may
+// unmap that window between the kit's question whether it is viewable and its focus request,
+// which the server then refuses. The process's one X error handler is the host's, and GTK's
+// ends the host: it must hear nothing of the editor's requests, while the host's own errors
+// still reach it, even one that arrives in the middle of the editor's request.
+void RefusedFocusStaysOutOfTheHostsErrorHandler(const std::string& path)
+{
+    const HostErrorHandler hostHandler;
+    Vst3Module module(path);
+    HostApplication application;
+    Vst3Plugin plugin(module, application.Context());
+    X11Screen screen;
+    OpenEditor editor(plugin, screen);
+    REQUIRE(editor.ShowsHeader());
+
+    bool unmapped = false;
+    AfterNextWindowQuery(editor.Window(), [&] {
+        screen.Unmap(editor.HostWindow());
+        screen.Focus(editor.HostWindow());
+        unmapped = true;
+    });
+    CHECK(editor.Focus(true) == V3_OK);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    editor.TickUntil([&] { return std::chrono::steady_clock::now() > end; });
+
+    REQUIRE(unmapped);
+    const std::vector<HeardXError>& heard = hostHandler.Heard();
+    for (const HeardXError& error : heard) {
+        const check::Scope scope("X error " + std::to_string(error.errorCode) + " of request "
+                                 + std::to_string(error.requestCode));
+        CHECK(error.connection == screen.Connection());
+    }
+    CHECK_EQ(heard.size(), 1u);
+    CHECK(hostHandler.Installed());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,6 +395,7 @@ int main(int argc, char** argv)
         {"closed during a curve drag finishes the edit", [&] { ClosedDuringACurveDragFinishesTheEdit(path); }},
         {"plug-in terminated during a curve drag before the view goes",
          [&] { PluginTerminatedDuringACurveDragBeforeTheViewGoes(path); }},
+        {"a refused focus stays out of the host's error handler", [&] { RefusedFocusStaysOutOfTheHostsErrorHandler(path); }},
     };
     for (const ScaleCase& c : scales)
         cases.push_back({"opens at its size at the content scale", [&path, &c] { OpensAtItsSizeAtTheContentScale(path, c); }});
