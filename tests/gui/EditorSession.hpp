@@ -20,6 +20,7 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     XWindow EditorWindow() const { return editor; }
+    XWindow HostWindow() const { return host; }
 
     // One host tick: 16 ms, then the timers.
     void Tick();
