@@ -85,6 +85,11 @@ std::vector<OutputEvent> EventsOf(const std::vector<OutputEvent>& events, clap_i
     return of;
 }
 
+long GestureEnds(const std::vector<OutputEvent>& events)
+{
+    return std::ranges::count(events, CLAP_EVENT_PARAM_GESTURE_END, &OutputEvent::type);
+}
+
 // The gestures the host heard on one parameter: each begin closed by one end before the next
 // begin, and values only inside a gesture. Gives the value each gesture ended with.
 std::vector<double> ClosedGestures(const std::vector<OutputEvent>& events)
@@ -120,8 +125,10 @@ TEST(ClapCutShortDrag, FaderDragEndsAndHoveringAfterwardsMovesNothing)
     };
     const Case cases[] = {
         {"the host hides the editor and unmaps its window; released while hidden",
-         [&](OpenEditor& open, std::vector<OutputEvent>&) {
+         [&](OpenEditor& open, std::vector<OutputEvent>& heard) {
              open.Hide();
+             open.FlushInto(heard);
+             EXPECT_EQ(GestureEnds(heard), 1) << "the drag did not end when the editor was hidden";
              screen.Button(1, false);
              open.Show();
          }},
@@ -130,7 +137,7 @@ TEST(ClapCutShortDrag, FaderDragEndsAndHoveringAfterwardsMovesNothing)
              screen.SetMapped(open.editor->HostWindow(), false);
              EXPECT_TRUE(open.editor->TickUntil([&] {
                  open.FlushInto(heard);
-                 return std::ranges::count(heard, CLAP_EVENT_PARAM_GESTURE_END, &OutputEvent::type) > 0;
+                 return GestureEnds(heard) > 0;
              })) << "the drag did not end while the window was unmapped";
              screen.Button(1, false);
              screen.SetMapped(open.editor->HostWindow(), true);
@@ -198,7 +205,7 @@ TEST(ClapCutShortDrag, CutShortDragRightAfterAClickResetsNothing)
     std::vector<OutputEvent> heard;
     EXPECT_TRUE(open.editor->TickUntil([&] {
         open.FlushInto(heard);
-        return std::ranges::count(heard, CLAP_EVENT_PARAM_GESTURE_END, &OutputEvent::type) == 2;
+        return GestureEnds(heard) == 2;
     }));
     screen.Button(1, false);
     const std::vector<double> ends = ClosedGestures(EventsOf(heard, kOut));
@@ -228,6 +235,7 @@ TEST(ClapCutShortDrag, CurveDragEndsWhenTheEditorIsHidden)
     // The top right end point, (1, 1) at window (440, 110), held 70 pixels lower.
     open.editor->PressAndMove({440, 110}, {440, 180});
     open.Hide();
+    EXPECT_EQ(instance.DirtyMarks(), marksBefore + 1) << "the host was not told when the editor was hidden";
     screen.Button(1, false);
     open.Show();
     for (const int y : {300, 320}) {
