@@ -15,3 +15,10 @@ inline bool IsLeftButton(const DGL::Widget::MouseEvent& ev)
 {
     return ev.button == 1;
 }
+
+// A release that the window layer made up for a button the window system took away (the window
+// hidden, the pointer grab lost): the user let go of nothing anywhere.
+inline bool IsMadeUpRelease(const DGL::Widget::MouseEvent& ev)
+{
+    return !ev.press && (ev.flags & DGL::kFlagSendEvent) != 0;
+}

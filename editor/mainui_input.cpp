@@ -9,9 +9,15 @@
 
 #include <algorithm>
 
-bool SkorvelUI::onMouse(const MouseEvent& ev)
+bool SkorvelUI::onMouse(const MouseEvent& received)
 {
     TakeRestoredCurve();
+    // A made-up release ends every drag as the user's would, but lands outside every widget, so
+    // that it completes no double click and presses no button.
+    MouseEvent ev = received;
+    if (IsMadeUpRelease(received))
+        ev.pos = DGL::Point<double>(-1e6, -1e6);
+
     // The theme panel sees every event first; what it uses nobody else sees, except that a
     // release it takes still ends the drags begun outside it.
     const ThemeSelector::MouseResult panel = themeSelector.OnMouse(ev);

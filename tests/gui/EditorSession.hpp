@@ -26,6 +26,7 @@ public:
 
     // Destroys the editor now; hidden first, or while it is still shown, as some hosts do.
     void Close(bool hideFirst);
+    XWindow HostWindow() const { return host; }
 
     // One host tick: 16 ms, then the timers.
     void Tick();

@@ -123,6 +123,15 @@ WindowImage X11Screen::Capture(XWindow window)
     return result;
 }
 
+void X11Screen::SetMapped(XWindow window, bool mapped)
+{
+    if (mapped)
+        XMapWindow(display, window);
+    else
+        XUnmapWindow(display, window);
+    XSync(display, False);
+}
+
 void X11Screen::MoveTo(XWindow window, int x, int y)
 {
     int rootX = 0, rootY = 0;
@@ -135,5 +144,19 @@ void X11Screen::MoveTo(XWindow window, int x, int y)
 void X11Screen::Button(unsigned button, bool press)
 {
     XTestFakeButtonEvent(display, button, press ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void X11Screen::SendMotionWithNoButton(XWindow window, int x, int y)
+{
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.display = display;
+    event.xmotion.window = window;
+    event.xmotion.root = DefaultRootWindow(display);
+    event.xmotion.x = x;
+    event.xmotion.y = y;
+    event.xmotion.same_screen = True;
+    XSendEvent(display, window, False, PointerMotionMask, &event);
     XSync(display, False);
 }

@@ -47,9 +47,15 @@ public:
     // The window's pixels; it must be viewable.
     WindowImage Capture(XWindow window);
 
+    // Maps or unmaps a window, as a host shows or hides its own.
+    void SetMapped(XWindow window, bool mapped);
+
     // Pointer input at a position inside the window.
     void MoveTo(XWindow window, int x, int y);
     void Button(unsigned button, bool press);
+    // A pointer motion that only this window hears of, with no button held, as after a release
+    // that went to another client.
+    void SendMotionWithNoButton(XWindow window, int x, int y);
 
 private:
     _XDisplay* display = nullptr;

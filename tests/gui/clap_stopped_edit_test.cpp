@@ -8,6 +8,7 @@
 #include "ClapHost.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
+#include "FaderTracks.hpp"
 #include "KitStream.hpp"
 #include "OpenClapEditor.hpp"
 #include "WindowTestEnvironment.hpp"
@@ -25,17 +26,9 @@ namespace {
 
 constexpr clap_id kIn = 0;
 constexpr clap_id kOut = 1;
-constexpr int kInFaderX = 32;
-constexpr int kOutFaderX = 466;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new WindowTestEnvironment("skorvel-stopped-edit-test"));
-
-// Both tracks run from y 140 (6 dB) down 324 pixels (the fader's lowest value).
-double FaderValueAt(double lowestDb, int y)
-{
-    return lowestDb + (6.0 - lowestDb) * (1.0 - (y - 140.0) / 324.0);
-}
 
 bool Drawn(X11Screen& screen, const EditorSession& editor)
 {

@@ -2,8 +2,9 @@
 // window of a private X server, driven by the host run loop's timer) and used through XTest:
 // a curve edit made while no block runs is in the next save, and the host's component handler
 // hears once per edit that the state changed; theme sends are reported too; an editor closed in
-// the middle of a fader drag ends the host's edit, and one closed in the middle of a curve drag
-// finishes the edit, also when the host terminated the plug-in first. At a content scale
+// the middle of a fader drag ends the host's edit, and so does a host window unmapped in the
+// middle of one (hovering afterwards changes nothing); one closed in the middle of a curve
+// drag finishes the edit, also when the host terminated the plug-in first. At a content scale
 // the editor has its size from the first question on, and its window shows the X server the
 // kit's class. A focus request that the server refuses stays out of the host's X error handler.
 #include "Check.hpp"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -378,6 +380,65 @@ void RefusedFocusStaysOutOfTheHostsErrorHandler(const std::string& path)
     CHECK(hostHandler.Installed());
 }
 
+// The host's edits of one parameter: each begin closed by one end before the next begin, and
+// values only inside an edit. Gives the value each edit ended with.
+std::vector<double> ClosedEdits(const std::vector<ComponentHandler::Edit>& edits, v3_param_id id)
+{
+    using Edit = ComponentHandler::Edit;
+    std::vector<double> endValues;
+    bool open = false;
+    double last = -1.0;
+    for (const Edit& edit : edits) {
+        if (edit.id != id)
+            continue;
+        if (edit.kind == Edit::kBegin) {
+            CHECK(!open);
+            open = true;
+        } else if (edit.kind == Edit::kEnd) {
+            CHECK(open);
+            open = false;
+            endValues.push_back(last);
+        } else {
+            CHECK(open);
+            last = edit.normalised;
+        }
+    }
+    CHECK(!open);
+    return endValues;
+}
+
+// Ardour closes the editor by unmapping its window, with the view still attached. A fader held
+// then ends its edit as a release would, with the value it had; once the window is back,
+// hovering over the fader changes nothing and a click on the other fader gives one new edit.
+void FaderDragCutShortByTheHostWindowEndsTheEdit(const std::string& path)
+{
+    HandledPlugin handled(path);
+    const std::vector<ComponentHandler::Edit>& edits = handled.handler.Edits();
+    const auto ended = [&] {
+        return std::ranges::count(edits, ComponentHandler::Edit::kEnd, &ComponentHandler::Edit::kind);
+    };
+    X11Screen screen;
+    {
+        OpenEditor editor(handled.plugin, screen);
+        REQUIRE(editor.ShowsHeader());
+        editor.PressAndMove({466, 300}, {466, 250});
+        screen.SetMapped(editor.HostWindow(), false);
+        CHECK(editor.TickUntil([&] { return ended() == 1; }));
+        screen.Button(1, false);
+        screen.SetMapped(editor.HostWindow(), true);
+        REQUIRE(editor.ShowsHeader());
+        for (const int y : {350, 200, 420}) {
+            screen.MoveTo(editor.Window(), 466, y);
+            editor.Tick();
+        }
+        editor.Click({32, 300});
+    }
+    const std::vector<double> outEnds = ClosedEdits(edits, handled.plugin.ParamId("out"));
+    REQUIRE(outEnds.size() == 1);
+    CHECK(std::abs(outEnds[0] - (1.0 - 110.0 / 324.0)) < 1e-4);  // the track's height at y 250
+    CHECK_EQ(ClosedEdits(edits, handled.plugin.ParamId("in")).size(), std::size_t{1});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -396,6 +457,8 @@ int main(int argc, char** argv)
         {"plug-in terminated during a curve drag before the view goes",
          [&] { PluginTerminatedDuringACurveDragBeforeTheViewGoes(path); }},
         {"a refused focus stays out of the host's error handler", [&] { RefusedFocusStaysOutOfTheHostsErrorHandler(path); }},
+        {"a fader drag cut short by the host window ends the edit",
+         [&] { FaderDragCutShortByTheHostWindowEndsTheEdit(path); }},
     };
     for (const ScaleCase& c : scales)
         cases.push_back({"opens at its size at the content scale", [&path, &c] { OpensAtItsSizeAtTheContentScale(path, c); }});
