@@ -12,6 +12,7 @@
 #include "ResidentMemory.hpp"
 #include "StateText.hpp"
 #include "StereoGain.hpp"
+#include "ThemeTextsWithAnyByte.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 
@@ -668,6 +669,30 @@ void ATextStartingWithTheEndMarkByteLoadsWhole(const Vst3Module& module)
     }
 }
 
+// A theme text is the plug-in's to keep as it comes, and a theme file may carry any bytes after its
+// closing brace: a state with 0xFF anywhere in its theme loads whole into an instance that holds
+// another, read at once or in pieces, saves as the same bytes, and those load again.
+void AnyByteInTheThemeComesBackWhole(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    for (const NamedThemeText& theme : ThemeTextsWithAnyByte()) {
+        const std::vector<char> edited = WithStateText(saved, "theme", theme.text);
+        for (const std::vector<int32_t>& pieces : {std::vector<int32_t>{}, std::vector<int32_t>{7}}) {
+            const check::Scope scope(theme.name + (pieces.empty() ? ", read at once" : ", 7 bytes a read"));
+            Vst3Plugin plugin(module);
+            REQUIRE(LoadState(plugin, other) == V3_OK);
+            MemoryStream read(pieces, edited);
+            CHECK(plugin.LoadState(read) == V3_OK);
+            const std::vector<char> again = SavedState(plugin);
+            CHECK(again == edited);
+
+            Vst3Plugin reloaded(module);
+            CHECK(LoadState(reloaded, again) == V3_OK);
+            CHECK(SavedState(reloaded) == edited);
+        }
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -729,6 +754,7 @@ int main(int argc, char** argv)
         {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
         {"a text starting with the end mark byte loads whole",
          [&] { ATextStartingWithTheEndMarkByteLoadsWhole(module); }},
+        {"any byte in the theme comes back whole", [&] { AnyByteInTheThemeComesBackWhole(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }
