@@ -531,4 +531,33 @@ TEST_F(ClapHostileTest, StateWithAnyByteInTheThemeComesBackWhole)
     }
 }
 
+// A host stream whose read reports more bytes than the plug-in asked for, or a negative count, gave
+// nothing to trust: the load is refused and changes nothing, and the plug-in reads nothing past its
+// buffer (the address-sanitized build shows that).
+TEST_F(ClapHostileTest, StateLoadRefusesAReadReportingMoreThanAsked)
+{
+    std::mt19937 rng(20);
+    ClapInstance source(module, kPluginId);
+    SetRandomValues(source, rng);
+    const std::vector<uint8_t> state = SavedState(source);
+    struct Report {
+        const char* name;
+        std::function<int64_t(uint64_t asked)> count;
+    };
+    const Report reports[] = {
+        {"one byte more", [](uint64_t asked) { return static_cast<int64_t>(asked) + 1; }},
+        {"64 bytes more", [](uint64_t asked) { return static_cast<int64_t>(asked) + 64; }},
+        {"the largest count", [](uint64_t) { return std::numeric_limits<int64_t>::max(); }},
+        {"-1", [](uint64_t) { return int64_t{-1}; }},
+        {"the smallest count", [](uint64_t) { return std::numeric_limits<int64_t>::min(); }},
+    };
+    for (const Report& report : reports) {
+        SCOPED_TRACE(report.name);
+        ClapInstance instance(module, kPluginId);
+        const std::vector<uint8_t> before = SavedState(instance);
+        EXPECT_FALSE(instance.LoadState(state, {0, 0, report.count}));
+        EXPECT_TRUE(SavedState(instance) == before);
+    }
+}
+
 } // namespace

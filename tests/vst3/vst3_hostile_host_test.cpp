@@ -693,6 +693,34 @@ void AnyByteInTheThemeComesBackWhole(const Vst3Module& module)
     }
 }
 
+// A host stream whose read reports more bytes than the plug-in asked for, or a negative count, gave
+// nothing to trust: the load is refused and changes nothing, and the plug-in writes nothing past its
+// buffer (the address-sanitized build shows that).
+void AReadReportingMoreThanAskedIsRefused(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    struct Report {
+        const char* name;
+        std::function<int32_t(int32_t asked)> count;
+    };
+    const Report reports[] = {
+        {"one byte more", [](int32_t asked) { return asked + 1; }},
+        {"64 bytes more", [](int32_t asked) { return asked + 64; }},
+        {"the largest count", [](int32_t) { return INT32_MAX; }},
+        {"-1", [](int32_t) { return -1; }},
+        {"the smallest count", [](int32_t) { return INT32_MIN; }},
+    };
+    for (const Report& report : reports) {
+        const check::Scope scope(report.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        MemoryStream read({}, saved);
+        read.ReportOnLastRead(report.count);
+        CHECK(plugin.LoadState(read) != V3_OK);
+        CHECK(SavedState(plugin) == other);
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -755,6 +783,7 @@ int main(int argc, char** argv)
         {"a text starting with the end mark byte loads whole",
          [&] { ATextStartingWithTheEndMarkByteLoadsWhole(module); }},
         {"any byte in the theme comes back whole", [&] { AnyByteInTheThemeComesBackWhole(module); }},
+        {"a read reporting more than asked is refused", [&] { AReadReportingMoreThanAskedIsRefused(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }
