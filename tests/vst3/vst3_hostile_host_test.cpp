@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -721,6 +722,43 @@ void AReadReportingMoreThanAskedIsRefused(const Vst3Module& module)
     }
 }
 
+// A saved parameter value is a number, as the kit writes it. A text that is not one is no state this
+// kit wrote: the stream is refused, quietly, and nothing changes. An infinite or out-of-range number
+// is taken at the range's end, and the host's controller reads the value the plug-in holds.
+void ParameterTextsAreNumbersWithinTheRange(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    for (const char* text : {"nan", "abc", "", "3abc"}) {
+        const check::Scope scope(std::string("drive saved as \"") + text + "\"");
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        CapturedOutput output("vst3_hostile_host_output.txt");
+        const v3_result loaded = LoadState(plugin, WithStateText(saved, "_drive", text));
+        const std::string printed = output.Take();
+        CHECK(loaded != V3_OK);
+        CHECK_EQ(printed, "");
+        CHECK(SavedState(plugin) == other);
+    }
+
+    // "drive" runs from -20 to 20 dB.
+    struct AtAnEnd {
+        const char* text;
+        double plain;
+    };
+    for (const AtAnEnd end : {AtAnEnd{"inf", 20}, AtAnEnd{"-inf", -20}, AtAnEnd{"1e39", 20}, AtAnEnd{"-25", -20}}) {
+        const check::Scope scope(std::string("drive saved as \"") + end.text + "\"");
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        CHECK(LoadState(plugin, WithStateText(saved, "_drive", end.text)) == V3_OK);
+        const v3_param_id drive = plugin.ParamId("drive");
+        auto* ctrl = v3_cpp_obj(plugin.Controller());
+        CHECK_EQ(ctrl->normalised_parameter_to_plain(plugin.Controller(), drive,
+                                                     ctrl->get_parameter_normalised(plugin.Controller(), drive)),
+                 end.plain);
+        CHECK_EQ(std::atof(StateTextOf(SavedState(plugin), "_drive").c_str()), end.plain);
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -784,6 +822,7 @@ int main(int argc, char** argv)
          [&] { ATextStartingWithTheEndMarkByteLoadsWhole(module); }},
         {"any byte in the theme comes back whole", [&] { AnyByteInTheThemeComesBackWhole(module); }},
         {"a read reporting more than asked is refused", [&] { AReadReportingMoreThanAskedIsRefused(module); }},
+        {"parameter texts are numbers within the range", [&] { ParameterTextsAreNumbersWithinTheRange(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }

@@ -351,9 +351,9 @@ void StateRoundTripsThroughStreamsInPieces(const std::string& path)
     }
 }
 
-// NaN from the host, by automation, by the controller or in a saved project, keeps the value
-// before it: the dry signal stays at -6 dB. The kit takes normalised infinities as the ends of
-// the range, so those give finite values anyway.
+// NaN from the host, by automation, by the controller or in a saved project (which is refused
+// whole), keeps the value before it: the dry signal stays at -6 dB. The kit takes normalised
+// infinities as the ends of the range, so those give finite values anyway.
 void NonFiniteValuesKeepThePreviousOne(const std::string& path)
 {
     Vst3Module module(path);
@@ -381,16 +381,12 @@ void NonFiniteValuesKeepThePreviousOne(const std::string& path)
         nextBlock(nullptr);
         CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     }
-    for (const char* text : {"nan", "inf", "-inf"}) {
-        const check::Scope scope(std::string("saved project with ") + text);
-        MemoryStream read({}, WithStateText(WithStateText(saved, "_out", text), "_mix", text));
-        CHECK(plugin.LoadState(read) == V3_OK);
+    {
+        const check::Scope scope("saved project");
+        MemoryStream read({}, WithStateText(WithStateText(saved, "_out", "nan"), "_mix", "nan"));
+        CHECK(plugin.LoadState(read) != V3_OK);
         nextBlock(nullptr);
-        CHECK(block.OutputIsFinite());
-        // The Windows C runtime reads these texts as 0, a value like any other; elsewhere they
-        // read as NaN or infinities, which must leave the values before them.
-        if (!std::isfinite(std::atof(text)))
-            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     }
     {
         const check::Scope scope("automation with infinities");
