@@ -759,6 +759,56 @@ void ParameterTextsAreNumbersWithinTheRange(const Vst3Module& module)
     }
 }
 
+// A parameter's queue holds its points in the order the host gave them. Before the block a first
+// point at frame 0 is applied; after it the parameter holds the queue's last point, whatever its
+// offset and the order of the points before it.
+void AfterABlockTheQueuesLastPointHolds(const Vst3Module& module)
+{
+    // "out" on its -30..6 dB range
+    constexpr double kMinus12Db = 18.0 / 36.0;
+    constexpr double kMinus18Db = 12.0 / 36.0;
+    struct Point {
+        int32_t offset;
+        double normalised;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        double heardDb;  // during the block; -6 dB is where MakeDry leaves it
+        double afterDb;
+    };
+    const Case cases[] = {
+        {"two points at frame 0", {{0, kMinus12Db}, {0, kMinus18Db}}, -12, -18},
+        {"a later point first", {{100, kMinus18Db}, {0, kMinus12Db}}, -6, -12},
+        {"one point at frame 0", {{0, kMinus12Db}}, -12, -12},
+        {"frame 0, then a later point", {{0, kMinus12Db}, {100, kMinus18Db}}, -12, -18},
+        {"one later point", {{100, kMinus18Db}}, -6, -18},
+    };
+    auto gain = [](double db) { return std::pow(10.0, db / 20.0); };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(kRate, 128));
+        MakeDry(plugin, 128);
+        const v3_param_id out = plugin.ParamId("out");
+        ParamChanges changes;
+        for (const Point& point : c.points)
+            changes.Add(out, point.offset, point.normalised);
+        Block block(128);
+        CHECK(block.Process(plugin, &changes) == V3_OK);
+        CHECK(block.OutputIsInputTimes(gain(c.heardDb)));
+
+        auto* ctrl = v3_cpp_obj(plugin.Controller());
+        CHECK(std::fabs(ctrl->normalised_parameter_to_plain(plugin.Controller(), out,
+                                                            ctrl->get_parameter_normalised(plugin.Controller(), out))
+                        - c.afterDb)
+              < 1e-9);
+        Block next(128);
+        CHECK(next.Process(plugin) == V3_OK);
+        CHECK(next.OutputIsInputTimes(gain(c.afterDb)));
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -823,6 +873,7 @@ int main(int argc, char** argv)
         {"any byte in the theme comes back whole", [&] { AnyByteInTheThemeComesBackWhole(module); }},
         {"a read reporting more than asked is refused", [&] { AReadReportingMoreThanAskedIsRefused(module); }},
         {"parameter texts are numbers within the range", [&] { ParameterTextsAreNumbersWithinTheRange(module); }},
+        {"after a block the queue's last point holds", [&] { AfterABlockTheQueuesLastPointHolds(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }
