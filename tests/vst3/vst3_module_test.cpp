@@ -545,22 +545,8 @@ void ABlockOf64BitSamplesIsRefusedQuietly(const std::string& path)
         samples[ch].assign(kBlockFrames, ch < 2 ? 0.25 : NAN);
         channels[ch] = samples[ch].data();
     }
-    v3_audio_bus_buffers inputs{};
-    inputs.num_channels = 2;
-    inputs.channel_buffers_64 = channels;
-    v3_audio_bus_buffers outputs{};
-    outputs.num_channels = 2;
-    outputs.channel_buffers_64 = channels + 2;
-    v3_process_data data{};
-    data.process_mode = V3_REALTIME;
-    data.symbolic_sample_size = V3_SAMPLE_64;
-    data.nframes = kBlockFrames;
-    data.num_input_buses = 1;
-    data.num_output_buses = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
     CapturedOutput output("vst3_module_output.txt");
-    const v3_result result = proc->process(plugin.Processor(), &data);
+    const v3_result result = plugin.ProcessDoubles(channels, channels + 2, kBlockFrames);
     const std::string printed = output.Take();
     CHECK(result != V3_OK);
     CHECK_EQ(printed, "");
