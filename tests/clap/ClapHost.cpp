@@ -41,19 +41,21 @@ struct ByteSink {
 
 struct ByteSource {
     const std::vector<uint8_t>* data;
-    uint64_t maxRead;
+    const StreamPacing* pacing;
     size_t position = 0;
 
     static int64_t Read(const clap_istream_t* stream, void* buffer, uint64_t size)
     {
         auto* self = static_cast<ByteSource*>(stream->ctx);
         uint64_t n = std::min<uint64_t>(size, self->data->size() - self->position);
-        if (self->maxRead)
-            n = std::min(n, self->maxRead);
+        if (self->pacing->maxRead)
+            n = std::min(n, self->pacing->maxRead);
         if (n == 0)
             return 0; // an empty vector's data() may be null, which memcpy must not get
         std::memcpy(buffer, self->data->data() + self->position, n);
         self->position += n;
+        if (self->position == self->data->size() && self->pacing->lastReadReports)
+            return self->pacing->lastReadReports(size);
         return static_cast<int64_t>(n);
     }
 };
@@ -379,7 +381,7 @@ bool ClapInstance::SaveState(std::vector<uint8_t>& data, StreamPacing pacing) co
 
 bool ClapInstance::LoadState(const std::vector<uint8_t>& data, StreamPacing pacing) const
 {
-    ByteSource source{&data, pacing.maxRead};
+    ByteSource source{&data, &pacing};
     const clap_istream_t stream{&source, ByteSource::Read};
     return state->load(plugin, &stream);
 }

@@ -45,6 +45,9 @@ struct ParamChange {
 struct StreamPacing {
     uint64_t maxWrite = 0;
     uint64_t maxRead = 0;
+    // What the read that gives the last bytes reports in place of their count, as a careless host's
+    // stream may: more than was asked for, or a negative count. Unset: the count.
+    std::function<int64_t(uint64_t asked)> lastReadReports = nullptr;
 };
 
 struct StereoSignal {

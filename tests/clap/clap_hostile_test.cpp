@@ -6,6 +6,8 @@
 #include "CapturedOutput.hpp"
 #include "ClapHost.hpp"
 #include "CleanAudio.hpp"
+#include "KitStream.hpp"
+#include "ThemeTextsWithAnyByte.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +74,20 @@ protected:
         std::vector<double> values;
         for (const clap_param_info_t& info : ParamInfos(instance))
             values.push_back(info.default_value);
+        return values;
+    }
+
+    // Every parameter set to a random value in a block; gives the values.
+    std::vector<double> SetRandomValues(ClapInstance& instance, std::mt19937& rng) const
+    {
+        std::vector<double> values;
+        std::vector<ParamChange> changes;
+        for (const clap_param_info_t& info : ParamInfos(instance)) {
+            values.push_back(RandomValue(info, rng));
+            changes.push_back({0, info.id, values.back()});
+        }
+        EXPECT_TRUE(instance.Activate(48000.0, 64));
+        instance.ProcessSignal(StereoSignal(64), [] { return 64u; }, BufferLayout::Separate, changes);
         return values;
     }
 };
@@ -482,6 +499,64 @@ TEST_F(ClapHostileTest, StateReproducibility)
         std::vector<uint8_t> savedAgain;
         ASSERT_TRUE(restored.SaveState(savedAgain));
         EXPECT_TRUE(savedAgain == saved);
+    }
+}
+
+// A theme text is the plug-in's to keep as it comes, and a theme file may hold any bytes after its
+// closing brace: a state with 0xFF anywhere in its theme loads, saves as the same bytes, and those
+// bytes load again into a new instance with every value.
+TEST_F(ClapHostileTest, StateWithAnyByteInTheThemeComesBackWhole)
+{
+    std::mt19937 rng(19);
+    ClapInstance source(module, kPluginId);
+    const std::vector<double> values = SetRandomValues(source, rng);
+    KitTexts texts = SplitKitStream(SavedState(source));
+    StateText(texts, "scale") = "4";
+    for (const NamedThemeText& theme : ThemeTextsWithAnyByte()) {
+        SCOPED_TRACE(theme.name);
+        StateText(texts, "theme") = theme.text;
+        const std::vector<uint8_t> state = JoinKitStream(texts);
+        for (const StreamPacing& pacing : {StreamPacing{}, StreamPacing{7, 7}}) {
+            ClapInstance loaded(module, kPluginId);
+            ASSERT_TRUE(loaded.LoadState(state, pacing));
+            std::vector<uint8_t> saved;
+            ASSERT_TRUE(loaded.SaveState(saved, pacing));
+            EXPECT_TRUE(saved == state) << "saved differently at " << pacing.maxWrite << " bytes per write";
+
+            ClapInstance reloaded(module, kPluginId);
+            ASSERT_TRUE(reloaded.LoadState(saved, pacing));
+            EXPECT_EQ(Values(reloaded), values);
+            EXPECT_TRUE(SavedState(reloaded) == state);
+        }
+    }
+}
+
+// A host stream whose read reports more bytes than the plug-in asked for, or a negative count, gave
+// nothing to trust: the load is refused and changes nothing, and the plug-in reads nothing past its
+// buffer (the address-sanitized build shows that).
+TEST_F(ClapHostileTest, StateLoadRefusesAReadReportingMoreThanAsked)
+{
+    std::mt19937 rng(20);
+    ClapInstance source(module, kPluginId);
+    SetRandomValues(source, rng);
+    const std::vector<uint8_t> state = SavedState(source);
+    struct Report {
+        const char* name;
+        std::function<int64_t(uint64_t asked)> count;
+    };
+    const Report reports[] = {
+        {"one byte more", [](uint64_t asked) { return static_cast<int64_t>(asked) + 1; }},
+        {"64 bytes more", [](uint64_t asked) { return static_cast<int64_t>(asked) + 64; }},
+        {"the largest count", [](uint64_t) { return std::numeric_limits<int64_t>::max(); }},
+        {"-1", [](uint64_t) { return int64_t{-1}; }},
+        {"the smallest count", [](uint64_t) { return std::numeric_limits<int64_t>::min(); }},
+    };
+    for (const Report& report : reports) {
+        SCOPED_TRACE(report.name);
+        ClapInstance instance(module, kPluginId);
+        const std::vector<uint8_t> before = SavedState(instance);
+        EXPECT_FALSE(instance.LoadState(state, {0, 0, report.count}));
+        EXPECT_TRUE(SavedState(instance) == before);
     }
 }
 

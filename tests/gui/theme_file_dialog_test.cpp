@@ -427,4 +427,33 @@ TEST_F(X11FileDialog, FileSwappedForAFifoAfterChoosingHoldsNoTickAndLoadsNothing
     EXPECT_EQ(SavedThemeState(), before);
 }
 
+// A theme file may carry any bytes after its closing brace, and the panel sends the whole file as
+// the theme text: the host saves it with the project, byte for byte, and a new instance restores
+// the theme and every value from that save.
+TEST_F(X11FileDialog, ThemeWithBytesAfterItsBraceComesBackFromTheSavedProject)
+{
+    const fs::path file = StartFolder() / "bytes after the brace.json";
+    const std::string text = std::string(R"({"subBackground":{"r":0,"g":0,"b":1,"a":1}})")
+                             + "\n\xff\xfe tail of a Latin-1 editor: na\xefve \xff\n";
+    WriteFile(file, text);
+    const std::vector<ParamChange> offDefaults = {{0, 0, -3.25}, {0, 1, 2.5}, {0, 2, 7.125}, {0, 3, 0.25},
+                                                  {0, 4, 0},     {0, 5, 0},   {0, 6, 0}};
+    instance.ProcessSignal(StereoSignal(64), [] { return 64u; }, BufferLayout::Separate, offDefaults);
+
+    editor->Click(kLoadButton);
+    const std::string dialog = AwaitDialog("Load Theme");
+    ASSERT_FALSE(dialog.empty()) << "the kit's X11 dialog did not open";
+    ASSERT_NO_FATAL_FAILURE(SendKeys(dialog, {"key b", "key Return"}));
+    ASSERT_TRUE(editor->TickUntil([&] { return Shows(kPanelPoint, 0x0000FF); }, kDialogLimit));
+
+    const std::vector<uint8_t> saved = SavedState(instance);
+    KitTexts texts = SplitKitStream(saved);
+    EXPECT_EQ(StateText(texts, "theme"), text);
+    ClapInstance restored(module, kPluginId);
+    ASSERT_TRUE(restored.LoadState(saved));
+    for (const ParamChange& change : offDefaults)
+        EXPECT_EQ(restored.ParamValue(change.id), change.value) << "parameter " << change.id;
+    EXPECT_TRUE(SavedState(restored) == saved);
+}
+
 }  // namespace

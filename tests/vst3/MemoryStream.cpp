@@ -28,7 +28,7 @@ v3_result V3_API MemoryStream::Read(void* self, void* buffer, int32_t size, int3
     std::copy_n(s.bytes_.data() + s.position_, count, static_cast<char*>(buffer));
     s.position_ += static_cast<std::size_t>(count);
     if (done != nullptr)
-        *done = count;
+        *done = count > 0 && s.position_ == s.bytes_.size() && s.lastReadReports_ ? s.lastReadReports_(size) : count;
     return V3_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "travesty/bstream.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class MemoryStream {
@@ -16,6 +17,10 @@ public:
 
     v3_bstream** Handle() { return object_.Handle(); }
     const std::vector<char>& Bytes() const { return bytes_; }
+
+    // What the read that gives the last bytes reports in place of their count, as a careless host's
+    // stream may: more than was asked for, or a negative count.
+    void ReportOnLastRead(std::function<int32_t(int32_t asked)> count) { lastReadReports_ = std::move(count); }
 
 private:
     using Object = HostObject<v3_bstream, MemoryStream>;
@@ -33,4 +38,5 @@ private:
     std::size_t nextPiece_ = 0;
     std::vector<char> bytes_;
     std::size_t position_ = 0;
+    std::function<int32_t(int32_t asked)> lastReadReports_;
 };

@@ -70,11 +70,27 @@ v3_result Vst3Plugin::Process(const float* const in[2], float* const out[2], int
     v3_audio_bus_buffers outputs{};
     outputs.num_channels = 2;
     outputs.channel_buffers_32 = const_cast<float**>(out);
-    ParamChanges pluginChanges;
+    return Run(inputs, outputs, V3_SAMPLE_32, frames, changes, outputChanges);
+}
 
+v3_result Vst3Plugin::ProcessDoubles(double* const in[2], double* const out[2], int32_t frames)
+{
+    v3_audio_bus_buffers inputs{};
+    inputs.num_channels = 2;
+    inputs.channel_buffers_64 = const_cast<double**>(in);
+    v3_audio_bus_buffers outputs{};
+    outputs.num_channels = 2;
+    outputs.channel_buffers_64 = const_cast<double**>(out);
+    return Run(inputs, outputs, V3_SAMPLE_64, frames, nullptr, OutputChanges::kEmptyList);
+}
+
+v3_result Vst3Plugin::Run(v3_audio_bus_buffers& inputs, v3_audio_bus_buffers& outputs, int32_t sampleSize,
+                          int32_t frames, ParamChanges* changes, OutputChanges outputChanges)
+{
+    ParamChanges pluginChanges;
     v3_process_data data{};
     data.process_mode = V3_REALTIME;
-    data.symbolic_sample_size = V3_SAMPLE_32;
+    data.symbolic_sample_size = sampleSize;
     data.nframes = frames;
     data.num_input_buses = 1;
     data.num_output_buses = 1;

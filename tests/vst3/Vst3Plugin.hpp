@@ -39,6 +39,8 @@ public:
     v3_result Process(const float* const in[2], float* const out[2], int32_t frames,
                       ParamChanges* changes = nullptr, OutputChanges outputChanges = OutputChanges::kEmptyList,
                       int32_t inputChannels = 2);
+    // One block of 64-bit samples, as a host sends it that does not ask can_process_sample_size.
+    v3_result ProcessDoubles(double* const in[2], double* const out[2], int32_t frames);
 
     // What the plug-in tells of the parameter with this title; the kit may add parameters of
     // its own, so hosts and tests find them by title. Throws std::runtime_error when there is
@@ -58,6 +60,9 @@ public:
     bool Close();
 
 private:
+    v3_result Run(v3_audio_bus_buffers& inputs, v3_audio_bus_buffers& outputs, int32_t sampleSize, int32_t frames,
+                  ParamChanges* changes, OutputChanges outputChanges);
+
     v3_component** component_ = nullptr;
     v3_audio_processor** processor_ = nullptr;
     v3_edit_controller** controller_ = nullptr;

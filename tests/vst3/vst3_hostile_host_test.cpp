@@ -12,6 +12,7 @@
 #include "ResidentMemory.hpp"
 #include "StateText.hpp"
 #include "StereoGain.hpp"
+#include "ThemeTextsWithAnyByte.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -668,6 +670,145 @@ void ATextStartingWithTheEndMarkByteLoadsWhole(const Vst3Module& module)
     }
 }
 
+// A theme text is the plug-in's to keep as it comes, and a theme file may carry any bytes after its
+// closing brace: a state with 0xFF anywhere in its theme loads whole into an instance that holds
+// another, read at once or in pieces, saves as the same bytes, and those load again.
+void AnyByteInTheThemeComesBackWhole(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    for (const NamedThemeText& theme : ThemeTextsWithAnyByte()) {
+        const std::vector<char> edited = WithStateText(saved, "theme", theme.text);
+        for (const std::vector<int32_t>& pieces : {std::vector<int32_t>{}, std::vector<int32_t>{7}}) {
+            const check::Scope scope(theme.name + (pieces.empty() ? ", read at once" : ", 7 bytes a read"));
+            Vst3Plugin plugin(module);
+            REQUIRE(LoadState(plugin, other) == V3_OK);
+            MemoryStream read(pieces, edited);
+            CHECK(plugin.LoadState(read) == V3_OK);
+            const std::vector<char> again = SavedState(plugin);
+            CHECK(again == edited);
+
+            Vst3Plugin reloaded(module);
+            CHECK(LoadState(reloaded, again) == V3_OK);
+            CHECK(SavedState(reloaded) == edited);
+        }
+    }
+}
+
+// A host stream whose read reports more bytes than the plug-in asked for, or a negative count, gave
+// nothing to trust: the load is refused and changes nothing, and the plug-in writes nothing past its
+// buffer (the address-sanitized build shows that).
+void AReadReportingMoreThanAskedIsRefused(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    struct Report {
+        const char* name;
+        std::function<int32_t(int32_t asked)> count;
+    };
+    const Report reports[] = {
+        {"one byte more", [](int32_t asked) { return asked + 1; }},
+        {"64 bytes more", [](int32_t asked) { return asked + 64; }},
+        {"the largest count", [](int32_t) { return INT32_MAX; }},
+        {"-1", [](int32_t) { return -1; }},
+        {"the smallest count", [](int32_t) { return INT32_MIN; }},
+    };
+    for (const Report& report : reports) {
+        const check::Scope scope(report.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        MemoryStream read({}, saved);
+        read.ReportOnLastRead(report.count);
+        CHECK(plugin.LoadState(read) != V3_OK);
+        CHECK(SavedState(plugin) == other);
+    }
+}
+
+// A saved parameter value is a number, as the kit writes it. A text that is not one is no state this
+// kit wrote: the stream is refused, quietly, and nothing changes. An infinite or out-of-range number
+// is taken at the range's end, and the host's controller reads the value the plug-in holds.
+void ParameterTextsAreNumbersWithinTheRange(const Vst3Module& module)
+{
+    const auto [saved, other] = TwoDifferentStates(module);
+    for (const char* text : {"nan", "abc", "", "3abc"}) {
+        const check::Scope scope(std::string("drive saved as \"") + text + "\"");
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        CapturedOutput output("vst3_hostile_host_output.txt");
+        const v3_result loaded = LoadState(plugin, WithStateText(saved, "_drive", text));
+        const std::string printed = output.Take();
+        CHECK(loaded != V3_OK);
+        CHECK_EQ(printed, "");
+        CHECK(SavedState(plugin) == other);
+    }
+
+    // "drive" runs from -20 to 20 dB.
+    struct AtAnEnd {
+        const char* text;
+        double plain;
+    };
+    for (const AtAnEnd end : {AtAnEnd{"inf", 20}, AtAnEnd{"-inf", -20}, AtAnEnd{"1e39", 20}, AtAnEnd{"-25", -20}}) {
+        const check::Scope scope(std::string("drive saved as \"") + end.text + "\"");
+        Vst3Plugin plugin(module);
+        REQUIRE(LoadState(plugin, other) == V3_OK);
+        CHECK(LoadState(plugin, WithStateText(saved, "_drive", end.text)) == V3_OK);
+        const v3_param_id drive = plugin.ParamId("drive");
+        auto* ctrl = v3_cpp_obj(plugin.Controller());
+        CHECK_EQ(ctrl->normalised_parameter_to_plain(plugin.Controller(), drive,
+                                                     ctrl->get_parameter_normalised(plugin.Controller(), drive)),
+                 end.plain);
+        CHECK_EQ(std::atof(StateTextOf(SavedState(plugin), "_drive").c_str()), end.plain);
+    }
+}
+
+// A parameter's queue holds its points in the order the host gave them. Before the block a first
+// point at frame 0 is applied; after it the parameter holds the queue's last point, whatever its
+// offset and the order of the points before it.
+void AfterABlockTheQueuesLastPointHolds(const Vst3Module& module)
+{
+    // "out" on its -30..6 dB range
+    constexpr double kMinus12Db = 18.0 / 36.0;
+    constexpr double kMinus18Db = 12.0 / 36.0;
+    struct Point {
+        int32_t offset;
+        double normalised;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        double heardDb;  // during the block; -6 dB is where MakeDry leaves it
+        double afterDb;
+    };
+    const Case cases[] = {
+        {"two points at frame 0", {{0, kMinus12Db}, {0, kMinus18Db}}, -12, -18},
+        {"a later point first", {{100, kMinus18Db}, {0, kMinus12Db}}, -6, -12},
+        {"one point at frame 0", {{0, kMinus12Db}}, -12, -12},
+        {"frame 0, then a later point", {{0, kMinus12Db}, {100, kMinus18Db}}, -12, -18},
+        {"one later point", {{100, kMinus18Db}}, -6, -18},
+    };
+    auto gain = [](double db) { return std::pow(10.0, db / 20.0); };
+    for (const Case& c : cases) {
+        const check::Scope scope(c.name);
+        Vst3Plugin plugin(module);
+        REQUIRE(plugin.Start(kRate, 128));
+        MakeDry(plugin, 128);
+        const v3_param_id out = plugin.ParamId("out");
+        ParamChanges changes;
+        for (const Point& point : c.points)
+            changes.Add(out, point.offset, point.normalised);
+        Block block(128);
+        CHECK(block.Process(plugin, &changes) == V3_OK);
+        CHECK(block.OutputIsInputTimes(gain(c.heardDb)));
+
+        auto* ctrl = v3_cpp_obj(plugin.Controller());
+        CHECK(std::fabs(ctrl->normalised_parameter_to_plain(plugin.Controller(), out,
+                                                            ctrl->get_parameter_normalised(plugin.Controller(), out))
+                        - c.afterDb)
+              < 1e-9);
+        Block next(128);
+        CHECK(next.Process(plugin) == V3_OK);
+        CHECK(next.OutputIsInputTimes(gain(c.afterDb)));
+    }
+}
+
 // A host may set values on the controller and save at once, with no block in between; a
 // restore of that state must give those values, not the ones before.
 void ControllerValuesAreSavedWithoutABlock(const Vst3Module& module)
@@ -729,6 +870,10 @@ int main(int argc, char** argv)
         {"malformed states are refused and change nothing", [&] { MalformedStatesAreRefusedAndChangeNothing(module); }},
         {"a text starting with the end mark byte loads whole",
          [&] { ATextStartingWithTheEndMarkByteLoadsWhole(module); }},
+        {"any byte in the theme comes back whole", [&] { AnyByteInTheThemeComesBackWhole(module); }},
+        {"a read reporting more than asked is refused", [&] { AReadReportingMoreThanAskedIsRefused(module); }},
+        {"parameter texts are numbers within the range", [&] { ParameterTextsAreNumbersWithinTheRange(module); }},
+        {"after a block the queue's last point holds", [&] { AfterABlockTheQueuesLastPointHolds(module); }},
         {"controller values are saved without a block", [&] { ControllerValuesAreSavedWithoutABlock(module); }},
     });
 }

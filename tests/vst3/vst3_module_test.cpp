@@ -2,8 +2,11 @@
 // and parameters, audio at two sample rates, parameter changes reaching the sound, values and
 // defaults coming back whole through the normalised form, and the saved state coming back byte
 // for byte through streams that move it in pieces.
+#include "CapturedOutput.hpp"
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
+#include "HostApplication.hpp"
+#include "HostObject.hpp"
 #include "MemoryStream.hpp"
 #include "ParamChanges.hpp"
 #include "StateText.hpp"
@@ -196,6 +199,30 @@ bool Contains(const std::vector<char>& bytes, const std::string& text)
     return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
 
+// The host's application object as a scanner hands it to the factory, counting the references the
+// plug-in takes with ref and gives back with unref.
+class CountedHostApplication {
+public:
+    v3_funknown** Context() { return reinterpret_cast<v3_funknown**>(object_.Handle()); }
+    int Held() const { return held_; }
+
+private:
+    using Object = HostObject<v3_host_application, CountedHostApplication>;
+    static uint32_t V3_API Ref(void* self) { return static_cast<uint32_t>(++Object::From(self).held_); }
+    static uint32_t V3_API Unref(void* self) { return static_cast<uint32_t>(--Object::From(self).held_); }
+    static v3_result V3_API GetName(void*, v3_str_128) { return Result(V3_NOT_IMPLEMENTED); }
+    static v3_result V3_API CreateInstance(void*, v3_tuid, v3_tuid, void** object)
+    {
+        *object = nullptr;
+        return Result(V3_NO_INTERFACE);
+    }
+    inline static const Object::Table kTable = {{Object::kUnknown.query_interface, Ref, Unref},
+                                                {GetName, CreateInstance}};
+
+    Object object_{kTable, *this, v3_host_application_iid};
+    int held_ = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 
 void EntryFactoryAndClassInfo(const std::string& path)
@@ -351,9 +378,9 @@ void StateRoundTripsThroughStreamsInPieces(const std::string& path)
     }
 }
 
-// NaN from the host, by automation, by the controller or in a saved project, keeps the value
-// before it: the dry signal stays at -6 dB. The kit takes normalised infinities as the ends of
-// the range, so those give finite values anyway.
+// NaN from the host, by automation, by the controller or in a saved project (which is refused
+// whole), keeps the value before it: the dry signal stays at -6 dB. The kit takes normalised
+// infinities as the ends of the range, so those give finite values anyway.
 void NonFiniteValuesKeepThePreviousOne(const std::string& path)
 {
     Vst3Module module(path);
@@ -381,16 +408,12 @@ void NonFiniteValuesKeepThePreviousOne(const std::string& path)
         nextBlock(nullptr);
         CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     }
-    for (const char* text : {"nan", "inf", "-inf"}) {
-        const check::Scope scope(std::string("saved project with ") + text);
-        MemoryStream read({}, WithStateText(WithStateText(saved, "_out", text), "_mix", text));
-        CHECK(plugin.LoadState(read) == V3_OK);
+    {
+        const check::Scope scope("saved project");
+        MemoryStream read({}, WithStateText(WithStateText(saved, "_out", "nan"), "_mix", "nan"));
+        CHECK(plugin.LoadState(read) != V3_OK);
         nextBlock(nullptr);
-        CHECK(block.OutputIsFinite());
-        // The Windows C runtime reads these texts as 0, a value like any other; elsewhere they
-        // read as NaN or infinities, which must leave the values before them.
-        if (!std::isfinite(std::atof(text)))
-            CHECK(block.OutputIsInputTimes(kMinus6DbGain));
+        CHECK(block.OutputIsInputTimes(kMinus6DbGain));
     }
     {
         const check::Scope scope("automation with infinities");
@@ -459,6 +482,83 @@ void HostValuesComeBackWhole(const std::string& path)
     }
 }
 
+// A scanner may let the component go while it still holds the audio processor or the edit
+// controller, and release those later. In any order nothing is printed, and the instance goes with
+// the last reference: it gives back what it held of the host's application object.
+void ScannersReleaseInAnyOrderQuietly(const std::string& path)
+{
+    enum Interface { kComponent, kProcessor, kController };
+    const char* const names[] = {"component", "processor", "controller"};
+    std::vector<Interface> order = {kComponent, kProcessor, kController};
+    CountedHostApplication counted;
+    HostApplication initializing;
+    Vst3Module module(path);
+    v3_plugin_factory** factory = module.Factory();
+    auto** factory3 = AskFactory<v3_plugin_factory_3>(factory, v3_plugin_factory_3_iid);
+    REQUIRE(v3_cpp_obj(factory3)->set_host_context(factory3, counted.Context()) == V3_OK);
+    v3_cpp_obj_unref(factory3);
+    const int heldByTheFactory = counted.Held();
+    v3_class_info info{};
+    REQUIRE(v3_cpp_obj(factory)->get_class_info(factory, 0, &info) == V3_OK);
+
+    do {
+        std::string name = "released in the order";
+        for (const Interface i : order)
+            name += std::string(" ") + names[i];
+        const check::Scope scope(name);
+
+        void* instance = nullptr;
+        REQUIRE(v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid, &instance) == V3_OK);
+        auto** component = static_cast<v3_component**>(instance);
+        REQUIRE(v3_cpp_obj_initialize(component, initializing.Context()) == V3_OK);
+        v3_audio_processor** processor = nullptr;
+        v3_edit_controller** controller = nullptr;
+        REQUIRE(v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor) == V3_OK);
+        REQUIRE(v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller) == V3_OK);
+        void* const held[] = {component, processor, controller};
+        CapturedOutput output("vst3_module_output.txt");
+        const int32_t buses = v3_cpp_obj(component)->get_bus_count(component, V3_AUDIO, V3_INPUT);
+        v3_cpp_obj_terminate(component);
+        for (const Interface i : order)
+            v3_cpp_obj_unref(static_cast<v3_funknown**>(held[i]));
+        const std::string printed = output.Take();
+        CHECK_EQ(buses, 1);
+        CHECK_EQ(printed, "");
+        CHECK_EQ(counted.Held(), heldByTheFactory);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// can_process_sample_size tells hosts that the plug-in takes 32-bit samples only. A host that sends
+// a block of 64-bit samples anyway is refused without a message from the audio thread and without
+// a sample of its buffers written, and the next 32-bit block plays.
+void ABlockOf64BitSamplesIsRefusedQuietly(const std::string& path)
+{
+    Vst3Module module(path);
+    Vst3Plugin plugin(module);
+    REQUIRE(plugin.Start(48000.0, kBlockFrames));
+    auto* proc = v3_cpp_obj(plugin.Processor());
+    CHECK(proc->can_process_sample_size(plugin.Processor(), V3_SAMPLE_64) != V3_OK);
+
+    std::vector<double> samples[4];
+    double* channels[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        samples[ch].assign(kBlockFrames, ch < 2 ? 0.25 : NAN);
+        channels[ch] = samples[ch].data();
+    }
+    CapturedOutput output("vst3_module_output.txt");
+    const v3_result result = plugin.ProcessDoubles(channels, channels + 2, kBlockFrames);
+    const std::string printed = output.Take();
+    CHECK(result != V3_OK);
+    CHECK_EQ(printed, "");
+    CHECK(std::all_of(samples[2].begin(), samples[2].end(), [](double s) { return std::isnan(s); }));
+    CHECK(std::all_of(samples[3].begin(), samples[3].end(), [](double s) { return std::isnan(s); }));
+
+    StereoBlock block;
+    block.NextSine(48000.0);
+    CHECK(plugin.Process(block.inputs, block.outputs, kBlockFrames) == V3_OK);
+    CHECK(block.OutputIsFinite());
+}
+
 #ifndef _WIN32
 // Hosts may run with a decimal comma; saved numbers are in the C locale whatever the host's.
 void StateRestoresUnderADecimalCommaLocale(const std::string& path)
@@ -498,6 +598,8 @@ int main(int argc, char** argv)
         {"state round trip through streams in pieces", [&] { StateRoundTripsThroughStreamsInPieces(path); }},
         {"NaN values keep the previous ones", [&] { NonFiniteValuesKeepThePreviousOne(path); }},
         {"host values come back whole", [&] { HostValuesComeBackWhole(path); }},
+        {"scanners release in any order quietly", [&] { ScannersReleaseInAnyOrderQuietly(path); }},
+        {"a block of 64-bit samples is refused quietly", [&] { ABlockOf64BitSamplesIsRefusedQuietly(path); }},
 #ifndef _WIN32
         {"state restored under a decimal comma locale", [&] { StateRestoresUnderADecimalCommaLocale(path); }},
 #endif
