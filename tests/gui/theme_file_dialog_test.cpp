@@ -6,8 +6,10 @@
 #include "ClapHost.hpp"
 #include "EditorColours.hpp"
 #include "EditorSession.hpp"
+#include "FileDialogWindows.hpp"
 #include "KitStream.hpp"
 #include "SmallFilesystem.hpp"
+#include "ThemePanelPoints.hpp"
 #include "WaitUntil.hpp"
 #include "Watchdog.hpp"
 #include "WindowTestEnvironment.hpp"
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -37,29 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// For each step a dialog takes: opening, taking the keyboard focus, closing, and writing or
-// reading its file through the portal. Seconds on a loaded machine, far less on an idle one.
-constexpr auto kDialogLimit = 60s;
-
-constexpr WindowPoint kThemesToggle{435, 35};
-// The theme panel opens at (50, 120); its two file buttons sit in its top row.
-constexpr WindowPoint kSaveButton{211, 158};
-constexpr WindowPoint kLoadButton{288, 158};
-// A point of the editor's panel that the theme panel leaves uncovered; it shows subBackground.
-constexpr WindowPoint kPanelPoint{15, 300};
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            out.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -72,30 +52,16 @@ void WriteFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The id of a shown top-level window with this title, empty when there is none.
-std::string ShownDialog(const std::string& title)
-{
-    const std::string ids = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-    return ids.substr(0, ids.find('\n'));
-}
-
-// The id of the window that has the X server's keyboard focus, empty for none.
-std::string FocusedWindow()
-{
-    const std::string id = Output("xdotool getwindowfocus -f 2>/dev/null");
-    return id.substr(0, id.find('\n'));
-}
-
 // The id of a shown window that the portal holds above its dialog (its question whether to
 // replace a file), empty when there is none.
 std::string ShownQuestionOf(const std::string& dialog)
 {
     std::array<char, 32> transientFor{};  // as xprop names the window the question belongs to
     std::snprintf(transientFor.data(), transientFor.size(), "# 0x%lx\n", std::stoul(dialog));
-    const std::string ids = Output("xdotool search --onlyvisible --class '^xdg-desktop-portal-gtk$' 2>/dev/null");
+    const std::string ids = CommandOutput("xdotool search --onlyvisible --class '^xdg-desktop-portal-gtk$' 2>/dev/null");
     for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
         const std::string id = ids.substr(at, end - at);
-        const std::string property = Output("xprop -id " + id + " WM_TRANSIENT_FOR 2>/dev/null");
+        const std::string property = CommandOutput("xprop -id " + id + " WM_TRANSIENT_FOR 2>/dev/null");
         if (property.find(transientFor.data()) != std::string::npos)
             return id;
     }
@@ -223,30 +189,19 @@ protected:
         ASSERT_TRUE(instance.LoadState(JoinKitStream(texts)));
     }
 
-    // The id of the shown top-level window with this title, waited for while the editor ticks;
-    // empty when none shows within the limit.
-    std::string AwaitDialog(const std::string& title)
-    {
-        std::string id;
-        editor->TickUntil([&] { return !(id = ShownDialog(title)).empty(); }, kDialogLimit);
-        return id;
-    }
+    EditorTicks Ticks() { return std::bind_front(&EditorSession::TickUntil, editor.get()); }
+
+    std::string AwaitDialog(const std::string& title) { return ::AwaitDialog(title, Ticks()); }
 
     bool AwaitDialogClosed(const std::string& title)
     {
         return editor->TickUntil([&] { return ShownDialog(title).empty(); }, kDialogLimit);
     }
 
-    // Keys for a dialog, once the X server gives it the keyboard focus: the server then hands
-    // each key to it in order, however slowly the dialog reads them. Each entry is an xdotool
-    // key or type command.
     void SendKeys(const std::string& window, std::initializer_list<std::string> commands)
     {
-        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
-        ASSERT_TRUE(editor->TickUntil([&] { return FocusedWindow() == window; }, kDialogLimit))
-            << "the dialog " << window << " did not get the keyboard focus within " << kDialogLimit.count() << " s";
-        for (const std::string& command : commands)
-            ASSERT_EQ(std::system(("xdotool " + command).c_str()), 0) << command;
+        const std::string failure = ::SendKeys(window, commands, Ticks());
+        ASSERT_TRUE(failure.empty()) << failure;
     }
 
     bool AwaitDialogShows(const std::string& window, bool (*look)(const WindowImage&))
@@ -279,8 +234,8 @@ using X11FileDialog = ThemeFileDialogTest;
 
 bool PortalRunning()
 {
-    return Output("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                  "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null")
+    return CommandOutput("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                         "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null")
                .find("boolean true")
         != std::string::npos;
 }

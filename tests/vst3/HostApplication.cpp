@@ -1,6 +1,5 @@
 #include "HostApplication.hpp"
 
-#include "HostMessage.hpp"
 #include "travesty/message.h"
 
 const HostApplication::Object::Table HostApplication::kTable = {Object::kUnknown, {GetName, CreateInstance}};
@@ -16,7 +15,9 @@ v3_result V3_API HostApplication::GetName(void*, v3_str_128 name)
 v3_result V3_API HostApplication::CreateInstance(void* self, v3_tuid cid, v3_tuid iid, void** object)
 {
     if (v3_tuid_match(cid, v3_message_iid) && v3_tuid_match(iid, v3_message_iid)) {
-        *object = HostMessage::Create(Object::From(self).messagesAlive_);
+        HostApplication& application = Object::From(self);
+        *object = HostMessage::Create(application.messagesAlive_,
+                                      application.keepGone_ ? &application.gone_ : nullptr);
         return V3_OK;
     }
     *object = nullptr;

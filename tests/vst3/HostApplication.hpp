@@ -2,10 +2,13 @@
 // for the messages that its editor and controller exchange, so no editor opens without it.
 #pragma once
 
+#include "HostMessage.hpp"
 #include "HostObject.hpp"
 #include "travesty/host.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 class HostApplication {
 public:
@@ -14,6 +17,10 @@ public:
     v3_funknown** Context() { return reinterpret_cast<v3_funknown**>(object_.Handle()); }
     // Messages made and not yet released by the plug-in.
     int MessagesAlive() const { return messagesAlive_; }
+    // From now on each message made here is kept as it goes, for TakeGoneMessages.
+    void KeepGoneMessages() { keepGone_ = true; }
+    // The messages kept since the last call, in the order they went.
+    std::vector<GoneMessage> TakeGoneMessages() { return std::exchange(gone_, {}); }
 
 private:
     using Object = HostObject<v3_host_application, HostApplication>;
@@ -23,4 +30,6 @@ private:
 
     Object object_{kTable, *this, v3_host_application_iid};
     std::atomic<int> messagesAlive_{0};
+    bool keepGone_ = false;
+    std::vector<GoneMessage> gone_;
 };

@@ -10,18 +10,20 @@ const HostMessage::Attributes::Object::Table HostMessage::Attributes::kTable = {
     {SetNumber<int64_t>, GetNumber<int64_t>, SetNumber<double>, GetNumber<double>, SetString, GetString, SetBinary,
      GetBinary}};
 
-v3_message** HostMessage::Create(std::atomic<int>& alive)
+v3_message** HostMessage::Create(std::atomic<int>& alive, std::vector<GoneMessage>* gone)
 {
-    return reinterpret_cast<v3_message**>(new HostMessage(alive));
+    return reinterpret_cast<v3_message**>(new HostMessage(alive, gone));
 }
 
-HostMessage::HostMessage(std::atomic<int>& alive) : alive_(alive)
+HostMessage::HostMessage(std::atomic<int>& alive, std::vector<GoneMessage>* gone) : alive_(alive), gone_(gone)
 {
     ++alive_;
 }
 
 HostMessage::~HostMessage()
 {
+    if (gone_ != nullptr)
+        gone_->push_back({id_, attributes_.Texts()});
     --alive_;
 }
 
@@ -62,6 +64,16 @@ void V3_API HostMessage::SetId(void* self, const char* id)
 v3_attribute_list** V3_API HostMessage::GetAttributes(void* self)
 {
     return From(self).attributes_.Handle();
+}
+
+std::map<std::string, std::u16string> HostMessage::Attributes::Texts() const
+{
+    std::map<std::string, std::u16string> texts;
+    for (const auto& [id, value] : values_) {
+        if (const auto* text = std::get_if<std::u16string>(&value))
+            texts.emplace(id, *text);
+    }
+    return texts;
 }
 
 template <typename T>

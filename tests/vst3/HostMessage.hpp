@@ -12,11 +12,18 @@
 #include <variant>
 #include <vector>
 
+// A message as the plug-in left it when it let it go: its id and its texts, unit for unit as the
+// receiver read them.
+struct GoneMessage {
+    std::string id;
+    std::map<std::string, std::u16string> texts;
+};
+
 class HostMessage {
 public:
     // A new message with one reference, owned by the caller; `alive` counts the messages that
-    // have not gone yet.
-    static v3_message** Create(std::atomic<int>& alive);
+    // have not gone yet. When `gone` is given, the message adds itself to it as it goes.
+    static v3_message** Create(std::atomic<int>& alive, std::vector<GoneMessage>* gone);
 
 private:
     using Value = std::variant<int64_t, double, std::u16string, std::vector<char>>;
@@ -24,6 +31,7 @@ private:
     class Attributes {
     public:
         v3_attribute_list** Handle() { return object_.Handle(); }
+        std::map<std::string, std::u16string> Texts() const;
 
     private:
         using Object = HostObject<v3_attribute_list, Attributes>;
@@ -50,7 +58,7 @@ private:
     };
     static const Table kTable;
 
-    explicit HostMessage(std::atomic<int>& alive);
+    HostMessage(std::atomic<int>& alive, std::vector<GoneMessage>* gone);
     ~HostMessage();
     static HostMessage& From(void* self) { return *static_cast<HostMessage*>(self); }
 
@@ -65,6 +73,7 @@ private:
     const Table* table_ = &kTable;
     std::atomic<uint32_t> refs_{1};
     std::atomic<int>& alive_;
+    std::vector<GoneMessage>* gone_;
     std::string id_;
     Attributes attributes_;
 };

@@ -7,15 +7,19 @@
 // drag finishes the edit, also when the host terminated the plug-in first. At a content scale
 // the editor has its size from the first question on, and its window shows the X server the
 // kit's class. A focus request that the server refuses stays out of the host's X error handler.
+// A theme file with bytes outside ASCII, loaded through the kit's X11 dialog, reaches the save
+// and a restored instance's editor byte for byte.
 #include "Check.hpp"
 #include "ComponentHandler.hpp"
 #include "EditorColours.hpp"
+#include "FileDialogWindows.hpp"
 #include "HostApplication.hpp"
 #include "HostErrorHandler.hpp"
 #include "MemoryStream.hpp"
 #include "PlugFrame.hpp"
 #include "PointerGestures.hpp"
 #include "StateText.hpp"
+#include "ThemePanelPoints.hpp"
 #include "Vst3Module.hpp"
 #include "Vst3Plugin.hpp"
 #include "WindowTestSetting.hpp"
@@ -27,6 +31,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -121,17 +127,20 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         frame.RunTimers();
     }
-    bool TickUntil(const std::function<bool()>& done)
+    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto end = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < end)
             Tick();
         return done();
     }
-    bool ShowsHeader()
+    EditorTicks Ticks() { return std::bind_front(&OpenEditor::TickUntil, this); }
+    // Ticks until the editor's window shows the colour at the point.
+    bool Shows(WindowPoint at, uint32_t colour)
     {
-        return TickUntil([this] { return screen.Viewable(editor) && screen.Capture(editor).At(5, 5) == kHeaderColour; });
+        return TickUntil([&] { return screen.Viewable(editor) && screen.Capture(editor).At(at.x, at.y) == colour; });
     }
+    bool ShowsHeader() { return Shows({5, 5}, kHeaderColour); }
     void Click(WindowPoint at) { ClickAt(screen, editor, at, [this] { Tick(); }); }
     void Drag(WindowPoint from, WindowPoint to) { DragAcross(screen, editor, from, to, [this] { Tick(); }); }
     void PressAndMove(WindowPoint from, WindowPoint to) { ::PressAndMove(screen, editor, from, to, [this] { Tick(); }); }
@@ -439,6 +448,66 @@ void FaderDragCutShortByTheHostWindowEndsTheEdit(const std::string& path)
     CHECK_EQ(ClosedEdits(edits, handled.plugin.ParamId("in")).size(), std::size_t{1});
 }
 
+// A text that a kit message carried, as its receiver reads it: each unit narrowed to a byte.
+std::string AsReceived(const std::u16string& units)
+{
+    std::string bytes;
+    for (const char16_t unit : units)
+        bytes += static_cast<char>(unit);
+    return bytes;
+}
+
+// A theme file may carry any bytes after its closing brace, and the theme panel sends the whole
+// file as the theme text, in a message from the editor to the plug-in: the host's save holds the
+// file byte for byte, a fresh instance restores it, and the message that hands the restored text
+// to that instance's editor carries every byte too. The kit's dialog starts in the working
+// folder, which main makes the test's own.
+void ThemeWithBytesOutsideAsciiTravelsByteForByte(const std::string& path)
+{
+    const std::string text = std::string(R"({"subBackground":{"r":0,"g":0,"b":1,"a":1}})")
+                             + "\n\xff\xfe tail of a Latin-1 editor: na\xefve \xff\n";
+    std::ofstream(std::filesystem::current_path() / "bytes after the brace.json", std::ios::binary) << text;
+    constexpr uint32_t kBlue = 0x0000FF;
+
+    HandledPlugin handled(path);
+    X11Screen screen;
+    {
+        OpenEditor editor(handled.plugin, screen);
+        REQUIRE(editor.ShowsHeader());
+        editor.Click(kThemesToggle);
+        editor.Click(kLoadButton);
+        const std::string dialog = AwaitDialog("Load Theme", editor.Ticks());
+        REQUIRE(!dialog.empty());
+        // The dialog lists the folder; a letter selects the one entry that starts with it.
+        CHECK_EQ(SendKeys(dialog, {"key b", "key Return"}, editor.Ticks()), "");
+        REQUIRE(editor.Shows(kPanelPoint, kBlue));
+    }
+    MemoryStream saved;
+    REQUIRE(handled.plugin.SaveState(saved) == V3_OK);
+    CHECK_EQ(StateTextOf(saved.Bytes(), "theme"), text);
+
+    Vst3Plugin fresh(handled.module, handled.application.Context());
+    MemoryStream savedAgain({}, saved.Bytes());
+    REQUIRE(fresh.LoadState(savedAgain) == V3_OK);
+    MemoryStream resaved;
+    REQUIRE(fresh.SaveState(resaved) == V3_OK);
+    CHECK(resaved.Bytes() == saved.Bytes());
+
+    handled.application.KeepGoneMessages();
+    {
+        OpenEditor editor(fresh, screen);
+        CHECK(editor.Shows(kPanelPoint, kBlue));
+    }
+    std::vector<std::string> themesSent;
+    for (const GoneMessage& message : handled.application.TakeGoneMessages()) {
+        const auto key = message.texts.find("key");
+        if (message.id == "state-set" && key != message.texts.end() && key->second == u"theme")
+            themesSent.push_back(AsReceived(message.texts.at("value")));
+    }
+    REQUIRE(themesSent.size() == 1);
+    CHECK_EQ(themesSent[0], text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -449,6 +518,10 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1];
     const WindowTestSetting setting("skorvel-vst3-editor-test");
+    // The kit's file dialog starts in the working folder. Without a session bus the kit's own X11
+    // dialog answers, as on a desktop without the file chooser portal.
+    std::filesystem::current_path(setting.Folder());
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
     const ScaleCase scales[] = {{0.0f, 500, 530}, {1.0f, 500, 530}, {1.5f, 750, 795}, {2.0f, 1000, 1060}};
     std::vector<check::Case> cases = {
         {"edits reach the saved state and the host", [&] { EditsReachTheSavedStateAndTheHost(path); }},
@@ -459,6 +532,8 @@ int main(int argc, char** argv)
         {"a refused focus stays out of the host's error handler", [&] { RefusedFocusStaysOutOfTheHostsErrorHandler(path); }},
         {"a fader drag cut short by the host window ends the edit",
          [&] { FaderDragCutShortByTheHostWindowEndsTheEdit(path); }},
+        {"a theme with bytes outside ASCII travels byte for byte",
+         [&] { ThemeWithBytesOutsideAsciiTravelsByteForByte(path); }},
     };
     for (const ScaleCase& c : scales)
         cases.push_back({"opens at its size at the content scale", [&path, &c] { OpensAtItsSizeAtTheContentScale(path, c); }});
