@@ -13,7 +13,9 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/src"
 cp -a "$source_dir/CMakeLists.txt" "$source_dir/cmake" "$work/src/"
-first=$(find "$work/src/cmake/dpf-patches" -name '*.patch' | sort | head -1)
+# sed reads the whole list: head would leave early, and sort, still writing a list longer than a
+# pipe's buffer, would end on SIGPIPE and fail the pipeline.
+first=$(find "$work/src/cmake/dpf-patches" -name '*.patch' | sort | sed -n 1p)
 name=$(basename "$first")
 # Past the first hunk header, the first context line (a leading blank) gets other text.
 awk 'BEGIN { hunk = 0; done = 0 }
